@@ -1,0 +1,25 @@
+# norvak_embed(TARGET SYMBOL FILE): compiles FILE into TARGET as a byte array
+# reachable through `extern const unsigned char SYMBOL[]; extern const unsigned long SYMBOL_size;`.
+# The .incbin directive keeps large resources out of the compiler's parser.
+function(norvak_embed target symbol file)
+  set(out ${CMAKE_BINARY_DIR}/embed/${symbol}.S)
+  file(WRITE ${out}.in
+"    .section .rodata
+    .global @SYMBOL@
+    .global @SYMBOL@_size
+    .balign 16
+@SYMBOL@:
+    .incbin \"@FILE@\"
+    .byte 0
+    .balign 8
+@SYMBOL@_size:
+    .quad @SYMBOL@_size - @SYMBOL@ - 1
+    .section .note.GNU-stack,\"\",@progbits
+")
+  set(SYMBOL ${symbol})
+  set(FILE ${file})
+  configure_file(${out}.in ${out} @ONLY)
+  enable_language(ASM)
+  set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS ${file})
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -1,0 +1,48 @@
+# One test executable per folder under tests/: tests/core/model -> test_core_model.
+find_package(GTest REQUIRED)
+
+file(GLOB NORVAK_TEST_LAYERS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(layer_dir ${NORVAK_TEST_LAYERS})
+  if(NOT IS_DIRECTORY ${layer_dir})
+    continue()
+  endif()
+  get_filename_component(layer ${layer_dir} NAME)
+  if(layer STREQUAL "data")
+    continue()
+  endif()
+  if(layer STREQUAL "gui" AND NOT NORVAK_GUI)
+    continue()
+  endif()
+  file(GLOB subsystems LIST_DIRECTORIES true ${layer_dir}/*)
+  foreach(sub_dir ${subsystems})
+    if(NOT IS_DIRECTORY ${sub_dir})
+      continue()
+    endif()
+    get_filename_component(sub ${sub_dir} NAME)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${sub_dir}/*.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    set(name test_${layer}_${sub})
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    if(layer STREQUAL "gui")
+      target_link_libraries(${name} PRIVATE norvak_gui GTest::gtest GTest::gmock)
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    else()
+      target_link_libraries(${name} PRIVATE norvak_core GTest::gtest_main GTest::gmock)
+    endif()
+    add_dependencies(${name} norvak_data)
+    target_compile_definitions(${name} PRIVATE
+      NORVAK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+      NORVAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      NORVAK_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endforeach()
+
+# The engine must stay free of Qt: fail when any file under src/core includes it.
+add_test(NAME core_has_no_qt
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_SOURCE_DIR}/src/core -P ${CMAKE_SOURCE_DIR}/cmake/CheckNoQt.cmake)

@@ -1,0 +1,109 @@
+#include "core/app/Numbers.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace norvak {
+
+NumberFormatError::NumberFormatError(const std::string& text)
+    : std::runtime_error("'" + text + "' is not a valid number"), text_(text)
+{
+}
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+} // namespace
+
+bool TryParseDouble(std::string_view text, double& value)
+{
+    std::string s(trim(text));
+    // The first comma and then the first point become the separator.
+    if (const auto c = s.find(','); c != std::string::npos) {
+        s[c] = '.';
+    }
+    if (!s.empty() && s.front() == '+') {
+        s.erase(0, 1);
+        if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+            return false;
+        }
+    }
+    if (s.empty()) {
+        return false;
+    }
+    double v = 0;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec != std::errc() || ptr != last || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool TryParseNumber(std::string_view text, float& value)
+{
+    double v = 0;
+    if (!TryParseDouble(text, v)) {
+        return false;
+    }
+    if (std::fabs(v) > 3.4028234663852886e38) {
+        return false;
+    }
+    value = static_cast<float>(v);
+    return true;
+}
+
+float ParseNumber(std::string_view text)
+{
+    float v = 0;
+    if (!TryParseNumber(text, v)) {
+        throw NumberFormatError(std::string(text));
+    }
+    return v;
+}
+
+char DecimalSeparatorFor(int language)
+{
+    return (language == 1 || language == 3 || language == 4) ? ',' : '.';
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        return "-";
+    }
+    if (decimals < 0) {
+        decimals = 0;
+    }
+    std::string s = fmt::format("{:.{}f}", value, decimals);
+    // "-0.00" reads as a negative figure; show it as zero.
+    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) {
+        s.erase(0, 1);
+    }
+    return s;
+}
+
+std::string FormatNumber(double value, int decimals, int language)
+{
+    std::string s = FormatFixed(value, decimals);
+    if (const auto p = s.find('.'); p != std::string::npos) {
+        s[p] = DecimalSeparatorFor(language);
+    }
+    return s;
+}
+
+} // namespace norvak

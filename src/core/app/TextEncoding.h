@@ -1,0 +1,29 @@
+// Text encodings of the files the program reads and writes.
+// Inside the program every text is UTF-8. Files written by older systems come in
+// Windows-1252; files are read as UTF-8 when their bytes are valid UTF-8, else as
+// Windows-1252, and written in Windows-1252 when every character fits, else in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norvak {
+
+// True when the bytes form valid UTF-8 (overlong forms and surrogates refused).
+bool isValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes to UTF-8. The five undefined bytes map to the C1 controls.
+std::string cp1252ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1252; false (and `out` left partial) when a character has no
+// Windows-1252 form.
+bool utf8ToCp1252(std::string_view utf8, std::string& out);
+
+// The file bytes as UTF-8: as they are when valid UTF-8 (a byte-order mark is
+// dropped), else decoded from Windows-1252.
+std::string decodeFileText(std::string_view bytes);
+
+// The text as file bytes: Windows-1252 when every character fits, else UTF-8.
+std::string encodeFileText(std::string_view utf8);
+
+} // namespace norvak

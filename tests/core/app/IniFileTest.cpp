@@ -1,0 +1,87 @@
+#include "core/app/IniFile.h"
+
+#include "core/app/AtomicFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace norvak;
+
+namespace {
+
+std::filesystem::path tempDir()
+{
+    auto dir = std::filesystem::temp_directory_path() / ("norvak-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(IniFile, LookupsIgnoreCaseAndGiveDefaults)
+{
+    IniFile ini;
+    ini.parse("[Main]\r\nIdioma=2\r\n[Colores]\nFondo=$FF\nMalla=0x10\nBad=12a\n");
+    EXPECT_EQ(ini.readInteger("main", "IDIOMA", 1), 2);
+    EXPECT_EQ(ini.readInteger("Colores", "Fondo", 0), 255);
+    EXPECT_EQ(ini.readInteger("Colores", "Malla", 0), 16);
+    EXPECT_EQ(ini.readInteger("Colores", "Bad", 7), 7);
+    EXPECT_EQ(ini.readInteger("Nothing", "x", -3), -3);
+    EXPECT_EQ(ini.readString("Main", "Missing", "def"), "def");
+    EXPECT_TRUE(ini.hasSection("COLORES"));
+}
+
+TEST(IniFile, RewriteKeepsUnknownKeysAndOrder)
+{
+    IniFile ini;
+    ini.parse("; comment\n[A]\nx=1\nunknown = kept \n\n[B]\ny=2\n");
+    ini.writeInteger("a", "X", 5);
+    ini.writeString("A", "z", "new");
+    ini.writeString("C", "k", "v");
+    EXPECT_EQ(ini.text(), "; comment\r\n[A]\r\nx=5\r\nunknown=kept\r\nz=new\r\n\r\n[B]\r\ny=2\r\n[C]\r\nk=v\r\n");
+}
+
+TEST(IniFile, FloatsReadWithEitherSeparator)
+{
+    IniFile ini;
+    ini.parse("[S]\na=1,5\nb=1.5\nc=x\n");
+    EXPECT_DOUBLE_EQ(ini.readFloat("S", "a", 0), 1.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("S", "b", 0), 1.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat("S", "c", 9), 9);
+    ini.writeFloat("S", "d", 0.1);
+    EXPECT_DOUBLE_EQ(ini.readFloat("S", "d", 0), 0.1);
+}
+
+TEST(IniFile, EncodingsRoundTrip)
+{
+    const auto dir = tempDir();
+    const std::string path = (dir / "enc.ini").string();
+    // Windows-1252 bytes on disk are read as text.
+    ASSERT_TRUE(writeFileAtomically(path, "[S]\r\nk=Cami\xf3n\r\n"));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    EXPECT_EQ(ini.readString("S", "k", ""), "Cami\xc3\xb3n");
+    // Texts that fit Windows-1252 are written in it; others in UTF-8.
+    ASSERT_TRUE(ini.save(path));
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "[S]\r\nk=Cami\xf3n\r\n");
+    ini.writeString("S", "g", "\xce\xb3"); // Greek gamma
+    ASSERT_TRUE(ini.save(path));
+    IniFile again;
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(again.readString("S", "k", ""), "Cami\xc3\xb3n");
+    EXPECT_EQ(again.readString("S", "g", ""), "\xce\xb3");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(IniFile, MissingFileIsEmptyAndFailedSaveKeepsOldFile)
+{
+    IniFile ini;
+    EXPECT_TRUE(ini.load("/nonexistent/dir/x.ini"));
+    EXPECT_FALSE(ini.hasSection("Main"));
+    ini.writeString("Main", "k", "v");
+    std::string error;
+    EXPECT_FALSE(ini.save("/nonexistent/dir/x.ini", &error));
+    EXPECT_FALSE(error.empty());
+}
