@@ -31,7 +31,12 @@ foreach(layer_dir ${NORVAK_TEST_LAYERS})
       target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
     else()
-      target_link_libraries(${name} PRIVATE norvak_core GTest::gtest_main GTest::gmock)
+      # A core test links the library of its own subsystem (and what that uses).
+      if(TARGET norvak_core_${sub})
+        target_link_libraries(${name} PRIVATE norvak_core_${sub} GTest::gtest_main GTest::gmock)
+      else()
+        target_link_libraries(${name} PRIVATE norvak_core GTest::gtest_main GTest::gmock)
+      endif()
     endif()
     add_dependencies(${name} norvak_data)
     target_compile_definitions(${name} PRIVATE

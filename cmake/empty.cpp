@@ -1,0 +1,1 @@
+// Placeholder unit of a subsystem library that has no code yet.
