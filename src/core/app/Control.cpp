@@ -97,7 +97,7 @@ bool isLanguage(int language)
 
 int LanguageBase(int language)
 {
-    return language * kIdsPerLanguage;
+    return isLanguage(language) ? language * kIdsPerLanguage : 0;
 }
 
 void SetInterfaceLanguage(int language)

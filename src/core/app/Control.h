@@ -16,7 +16,7 @@ inline constexpr int kEnglish = 2;
 inline constexpr int kCatalan = 3;
 inline constexpr int kFrench = 4;
 
-// 10000 times the language code.
+// 10000 times the language code; 0 for a code that is not a language.
 int LanguageBase(int language);
 
 // Chooses the language that TextOf(id) uses from now on, process-wide. A code
