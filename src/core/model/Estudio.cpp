@@ -1,0 +1,19 @@
+#include "core/model/Estudio.h"
+
+namespace norvak {
+
+TEstudio TEstudio::clone() const
+{
+    TEstudio c;
+    c.zonas = zonas.clone();
+    c.puntos = puntos.clone();
+    c.superficie = superficie;
+    c.name = name;
+    c.description = description;
+    c.created = created;
+    c.drawingCamera = drawingCamera;
+    c.axesCamera = axesCamera;
+    return c;
+}
+
+} // namespace norvak

@@ -1,0 +1,132 @@
+// Photometric tables: a luminaire's luminous intensity in cd/klm (per 1000 lm of
+// lamp flux) over the C-gamma directions, read from the binary ".TAB" files of the
+// luminaire catalogue, shared between light points through a 15-slot cache.
+//
+// File layout (12 564 bytes, little-endian): int16 nC, int16 nG, 55 float32 C angles,
+// 55 float32 gamma angles, 55 x 55 float32 intensities (gamma row after gamma row, 55
+// values per row by C index), 20 bytes NUL-terminated owner tag. A file holds 1..54
+// angles per axis; C angles lie in [0, 360], gamma angles in [0, 180], both strictly
+// ascending.
+//
+// In memory the table is completed so that interpolation never leaves it: a C = 360
+// column equal to the first column and a gamma = 180 row equal to the last row are
+// appended, unless the file already ends at that angle.
+#pragma once
+
+#include "core/model/RefCountedCache.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace norvak {
+
+inline constexpr int kTablaMaxAngles = 55;     // capacity per axis of a completed table
+inline constexpr int kTablaMaxFileAngles = 54; // angles per axis a file may hold
+inline constexpr std::size_t kTablaFileSize = 12564;
+inline constexpr std::size_t kTablaOwnerSize = 20;
+
+class TablaPolar
+{
+public:
+    // Builds a completed table from `cAngles`, `gammaAngles` and `intensities` (cd/klm,
+    // one row of cAngles.size() values per gamma angle). False with a reason when the
+    // data break the rules of the file format.
+    static bool fromData(std::span<const float> cAngles, std::span<const float> gammaAngles,
+                         std::span<const float> intensities, TablaPolar& out, std::string& error);
+
+    // Decodes a file image (at least 12 564 bytes) and checks its owner tag against
+    // `owner`. False with a reason when the image is short, its counts, angles or
+    // intensities are invalid, or the owner differs.
+    static bool fromFileBytes(std::string_view bytes, std::string_view owner, TablaPolar& out,
+                              std::string& error);
+
+    // Number of C and gamma angles of the completed table (2..55 each).
+    int nC() const { return nC_; }
+    int nG() const { return nG_; }
+    // C and gamma angles in degrees, ascending.
+    const float* anglesC() const { return c_; }
+    const float* anglesG() const { return g_; }
+    // Intensities of gamma row g, indexed by C index.
+    const float* row(int g) const { return i_[g]; }
+    float at(int g, int c) const { return i_[g][c]; }
+
+    // The owner tag of the file ("" for tables built from data).
+    std::string_view owner() const { return owner_; }
+    // The cache key: the file name without directory.
+    const std::string& key() const { return key_; }
+    void setKey(std::string key) { key_ = std::move(key); }
+
+private:
+    int nC_ = 0;
+    int nG_ = 0;
+    float c_[kTablaMaxAngles] = {};
+    float g_[kTablaMaxAngles] = {};
+    float i_[kTablaMaxAngles][kTablaMaxAngles] = {};
+    std::string owner_;
+    std::string key_;
+};
+
+// The photometric tables of one study, owned by its light-point collection.
+using TablaCache = RefCountedCache<TablaPolar, 15>;
+
+// The file name of a path without its directory ("/" and "\" both separate).
+std::string fileNameOf(std::string_view path);
+
+// Returns the cached table whose key is the file name of `path` with one more
+// reference, or loads the file and caches it with one reference. `owner` is the tag
+// the file must carry (the company short name). Null with a reason when the cache
+// already holds 15 tables, the file cannot be read, or it is refused.
+TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string_view owner,
+                         std::string* error = nullptr);
+
+// Gives back one reference to the table with this key; the last one destroys it.
+void releaseTable(TablaCache& cache, std::string_view key);
+
+// Intensity in cd/klm towards (C, gamma) in degrees, C in [0, 360), gamma in [0, 180],
+// by bilinear interpolation, first along C on the two gamma rows, then along gamma.
+// Directions below the first angle of a table that does not start at 0 take the value
+// at the first angle; directions beyond the last angle take the value at the last.
+inline float intensity(const TablaPolar& t, float c, float gamma)
+{
+    const float* G = t.anglesG();
+    const float* C = t.anglesC();
+    const int nG = t.nG();
+    const int nC = t.nC();
+
+    int hg = 0;
+    while (hg < nG && !(gamma < G[hg])) {
+        ++hg;
+    }
+    if (hg == 0) {
+        gamma = G[0];
+        hg = 1;
+    } else if (hg == nG) {
+        gamma = G[nG - 1];
+        hg = nG - 1;
+    }
+    const int lg = hg - 1;
+
+    int hc = 0;
+    while (hc < nC && !(c < C[hc])) {
+        ++hc;
+    }
+    if (hc == 0) {
+        c = C[0];
+        hc = 1;
+    } else if (hc == nC) {
+        c = C[nC - 1];
+        hc = nC - 1;
+    }
+    const int lc = hc - 1;
+
+    const float tc = (c - C[lc]) / (C[hc] - C[lc]);
+    const float* lo = t.row(lg);
+    const float* hi = t.row(hg);
+    const float a = lo[lc] + (lo[hc] - lo[lc]) * tc;
+    const float b = hi[lc] + (hi[hc] - hi[lc]) * tc;
+    return a + (b - a) * (gamma - G[lg]) / (G[hg] - G[lg]);
+}
+
+} // namespace norvak

@@ -1,0 +1,77 @@
+// The maintenance factor: a lamp factor (lamp type x operating hours) times a luminaire
+// factor (IP class x pollution degree x cleaning interval), from the "FC" sections of
+// "EFICIENCIA.INI", with the state of the dialog that chooses them.
+//
+// Table rows are written as one text per row, every number in exactly 4 characters
+// followed by one separator character ("0.96 0.93 0.88 "). A number that is missing or
+// unreadable leaves its cell empty, and a factor that needs it cannot be computed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norvak {
+
+class IniFile;
+struct MaintenanceChoices;
+
+struct MaintenanceTables
+{
+    std::vector<std::string> hours;     // "FC HORAS": H0, H1, ...
+    std::vector<std::string> lampTypes; // "FC TIPO LAMPARAS": L0, L1, ...
+    std::vector<std::string> pollution; // "FC CONTAMINACION": C0, C1, ...
+    std::vector<std::string> ipClasses; // "FC IP": I0, I1, ...
+    std::vector<std::string> cleaning;  // "FC LIMPLUM": T0, T1, ...
+    // "FC LAMPARAS": [lamp type][operating hours].
+    std::vector<std::vector<std::optional<double>>> lampFactors;
+    // "FC LUMINARIAS": [IP class x pollution count + pollution][cleaning interval].
+    std::vector<std::vector<std::optional<double>>> luminaireFactors;
+};
+
+// Reads the numbers of a table row: `columns` fields of 4 characters and a separator.
+std::vector<std::optional<double>> ReadFactorRow(const std::string& text, size_t columns);
+
+MaintenanceTables ReadMaintenanceTables(const IniFile& file);
+
+// Reads the file at `path`; a missing file gives empty tables and true, an unreadable
+// one empty tables, false and the reason.
+bool ReadMaintenanceTables(const std::string& path, MaintenanceTables& out, std::string* error = nullptr);
+
+// The five lists of the maintenance-factor dialog and what is chosen in them. Indices
+// are -1 when nothing is chosen.
+class MaintenanceFactorSelection
+{
+public:
+    // Chooses the defaults: the last operating hours, the first lamp type, the first
+    // pollution degree, the last IP class and the last cleaning interval.
+    explicit MaintenanceFactorSelection(MaintenanceTables tables);
+
+    const MaintenanceTables& tables() const { return tables_; }
+
+    int lampType = -1;
+    int hours = -1;
+    int cleaning = -1;
+    int pollution = -1;
+    int ipClass = -1;
+
+    // Chooses the study's stored texts; a text that is not in its list leaves that
+    // list without choice (so that showing picks its default).
+    void preselect(const MaintenanceChoices& stored);
+    // On show: every list without a valid choice gets its default.
+    void chooseDefaults();
+    // The chosen texts ("" for a list without choice) into the study's choices; the
+    // factor is left alone.
+    void storeChoices(MaintenanceChoices& stored) const;
+
+    // Lamp factor x luminaire factor; none when a choice or a table cell is missing.
+    std::optional<double> compute() const;
+    // The factor as the dialog shows it: "0.00" with the separator of `language`, or
+    // "------" when it cannot be computed.
+    std::string factorText(int language) const;
+
+private:
+    MaintenanceTables tables_;
+};
+
+} // namespace norvak

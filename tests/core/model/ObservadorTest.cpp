@@ -1,0 +1,118 @@
+#include "core/model/Observador.h"
+
+#include <gtest/gtest.h>
+
+namespace norvak {
+namespace {
+
+TEST(Observador, DefaultsAreThePlanView)
+{
+    TObservador plan;
+    TObservador set;
+    set.setAngles(270, 90);
+    EXPECT_EQ(plan.cosAz, set.cosAz);
+    EXPECT_EQ(plan.sinAz, set.sinAz);
+    EXPECT_EQ(plan.cosEl, set.cosEl);
+    EXPECT_EQ(plan.sinEl, set.sinEl);
+    const TVector q = plan.project(TVector(3, -4, 9));
+    EXPECT_EQ(q.x, 3);
+    EXPECT_EQ(q.y, -4);
+    EXPECT_TRUE(plan.snap);
+    EXPECT_TRUE(plan.gridVisible);
+}
+
+TEST(Observador, SinesAndCosinesOfQuarterTurnsAreExact)
+{
+    TObservador cam;
+    cam.setAngles(180, 0);
+    EXPECT_EQ(cam.sinAz, 0);
+    EXPECT_EQ(cam.cosAz, -1);
+    EXPECT_EQ(cam.cosEl, 1);
+    EXPECT_EQ(cam.sinEl, 0);
+    // The profile view looks along x: u = -y, w = z.
+    const TVector q = cam.project(TVector(3, 4, 5));
+    EXPECT_EQ(q.x, -4);
+    EXPECT_EQ(q.y, 5);
+}
+
+TEST(Observador, FitCentresTheExtent)
+{
+    TObservador cam;
+    cam.setWindow(500, 500);
+    cam.resetExtent();
+    cam.extendExtent(TVector(0, 0, 0), TVector(100, 20, 0));
+    EXPECT_EQ(cam.extentMax.x, 100);
+    EXPECT_EQ(cam.extentMax.y, 20);
+    cam.fit();
+    EXPECT_FLOAT_EQ(cam.scale, 0.21f);
+    EXPECT_EQ(cam.offsetX, (500 - 476) / 2);
+    EXPECT_EQ(cam.offsetY, (500 - 95) / 2);
+    EXPECT_EQ(cam.toPixel(TVector(0, 0, 0)), (ScreenPoint{cam.offsetX, 500 - cam.offsetY - 1}));
+
+    // Nothing to fit: the camera keeps its scale instead of dividing by zero.
+    TObservador none;
+    none.setWindow(500, 500);
+    none.resetExtent();
+    none.fit();
+    EXPECT_EQ(none.scale, 0);
+    EXPECT_EQ(none.toPixel(TVector(3, 3, 0)), (ScreenPoint{0, 499}));
+}
+
+TEST(Observador, PixelRoundTripInEveryView)
+{
+    const float views[][2] = {{270, 90}, {270, 0}, {180, 0}, {240, 30}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << v[0] << " / " << v[1]);
+        TObservador cam;
+        cam.setAngles(v[0], v[1]);
+        cam.setWindow(640, 480);
+        cam.resetExtent();
+        cam.extendExtent(TVector(-3, 2, 0), TVector(57, 31, 12));
+        cam.fit();
+        cam.snap = false;
+        for (int px = 0; px < 640; px += 37) {
+            for (int py = 0; py < 480; py += 41) {
+                const ScreenPoint back = cam.toPixel(cam.fromPixel(px, py, 0.5f));
+                EXPECT_EQ(back, (ScreenPoint{px, py})) << px << ", " << py;
+            }
+        }
+    }
+}
+
+TEST(Observador, PickedPointsSnapToTheGrid)
+{
+    TObservador cam;
+    cam.setWindow(200, 200);
+    cam.resetExtent();
+    cam.extendExtent(TVector(0, 0, 0), TVector(20, 20, 0));
+    cam.fit();
+    const TVector p = cam.fromPixel(57, 133, 0.5f);
+    EXPECT_FLOAT_EQ(p.x / 0.5f, std::round(p.x / 0.5f));
+    EXPECT_FLOAT_EQ(p.y / 0.5f, std::round(p.y / 0.5f));
+    cam.snap = false;
+    const TVector free = cam.fromPixel(57, 133, 0.5f);
+    EXPECT_NEAR(free.x, p.x, 0.25f);
+    EXPECT_NEAR(free.y, p.y, 0.25f);
+}
+
+TEST(Observador, UnprojectFindsThePointOnAPlane)
+{
+    TObservador cam;
+    cam.setAngles(240, 30);
+    const TVector p(12, -7, 3);
+    const TVector q = cam.project(p);
+    TVector out;
+    ASSERT_TRUE(cam.unproject(q.x, q.y, 3.0f, out));
+    EXPECT_NEAR(out.x, p.x, 1e-4);
+    EXPECT_NEAR(out.y, p.y, 1e-4);
+    EXPECT_NEAR(out.z, 3, 1e-4);
+    ASSERT_TRUE(cam.unproject(q.x, q.y, TVector(1, 0, 0), TVector(12, 0, 0), out));
+    EXPECT_NEAR(out.y, p.y, 1e-4);
+
+    // An elevation looks along the horizontal plane: no single point.
+    cam.setAngles(270, 0);
+    EXPECT_FALSE(cam.unproject(1, 1, 0.0f, out));
+}
+
+} // namespace
+} // namespace norvak

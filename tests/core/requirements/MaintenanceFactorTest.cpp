@@ -1,0 +1,136 @@
+#include "core/requirements/MaintenanceFactor.h"
+
+#include "core/app/Control.h"
+#include "core/app/IniFile.h"
+#include "core/model/Zona.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvak;
+
+namespace {
+
+MaintenanceTables readFile(const std::string& path)
+{
+    MaintenanceTables t;
+    EXPECT_TRUE(ReadMaintenanceTables(path, t)) << path;
+    return t;
+}
+
+const std::string kShipped = NORVAK_SOURCE_DIR "/data/EFICIENCIA.INI";
+const std::string kUneven = NORVAK_TEST_DATA "/requirements/fc-uneven.ini";
+
+} // namespace
+
+TEST(MaintenanceFactor, RowsAreFourCharacterFields)
+{
+    using Row = std::vector<std::optional<double>>;
+    EXPECT_EQ(ReadFactorRow("0.95 0.93 0.91 0.89 0.87 ", 5), (Row{0.95, 0.93, 0.91, 0.89, 0.87}));
+    EXPECT_EQ(ReadFactorRow("0,95;1,00", 2), (Row{0.95, 1.0}));
+    // Short rows and unreadable fields leave their cells empty.
+    EXPECT_EQ(ReadFactorRow("0.95 0.93", 4), (Row{0.95, 0.93, std::nullopt, std::nullopt}));
+    EXPECT_EQ(ReadFactorRow("abcd 0.50 ", 2), (Row{std::nullopt, 0.5}));
+    EXPECT_EQ(ReadFactorRow("", 1), (Row{std::nullopt}));
+    EXPECT_TRUE(ReadFactorRow("0.95", 0).empty());
+}
+
+TEST(MaintenanceFactor, ShippedTablesAndDefaults)
+{
+    MaintenanceFactorSelection sel(readFile(kShipped));
+    const MaintenanceTables& t = sel.tables();
+    EXPECT_EQ(t.hours.size(), 5u);
+    EXPECT_EQ(t.lampTypes.size(), 7u);
+    EXPECT_EQ(t.cleaning.at(1), "1,5");
+    EXPECT_EQ(t.luminaireFactors.size(), 9u);
+    // Last hours, first lamp type, first pollution degree, last IP class, last
+    // cleaning interval.
+    EXPECT_EQ(sel.hours, 4);
+    EXPECT_EQ(sel.lampType, 0);
+    EXPECT_EQ(sel.pollution, 0);
+    EXPECT_EQ(sel.ipClass, 2);
+    EXPECT_EQ(sel.cleaning, 4);
+    // 0.80 (sodium, 12000 h) x 0.83 (IP6X, high pollution, 3 years).
+    ASSERT_TRUE(sel.compute().has_value());
+    EXPECT_NEAR(*sel.compute(), 0.80 * 0.83, 1e-12);
+    EXPECT_EQ(sel.factorText(kEnglish), "0.66");
+    EXPECT_EQ(sel.factorText(kSpanish), "0,66");
+
+    // Any list changed gives the new factor at once: IP2X, medium pollution, 1 year.
+    sel.ipClass = 0;
+    sel.pollution = 1;
+    sel.cleaning = 0;
+    sel.hours = 0;
+    EXPECT_EQ(sel.factorText(kEnglish), "0.60"); // 0.96 x 0.62
+}
+
+TEST(MaintenanceFactor, ListsOfDifferentLengthsIndexTheirOwnRows)
+{
+    MaintenanceFactorSelection sel(readFile(kUneven));
+    EXPECT_EQ(sel.tables().pollution.size(), 2u);
+    EXPECT_EQ(sel.tables().ipClasses.size(), 3u);
+    ASSERT_EQ(sel.tables().luminaireFactors.size(), 6u);
+    // IP6X with low pollution is row 2 x 2 + 1; lamp factor 0.80 x luminaire 0.90.
+    sel.ipClass = 2;
+    sel.pollution = 1;
+    sel.lampType = 0;
+    sel.hours = 1;
+    sel.cleaning = 1;
+    EXPECT_EQ(sel.factorText(kEnglish), "0.72");
+    sel.pollution = 0;
+    EXPECT_EQ(sel.factorText(kEnglish), "0.64");
+}
+
+TEST(MaintenanceFactor, WhatCannotBeComputedShowsDashes)
+{
+    MaintenanceFactorSelection uneven(readFile(kUneven));
+    uneven.lampType = 1; // its row has one number for two hours columns
+    uneven.hours = 1;
+    EXPECT_FALSE(uneven.compute().has_value());
+    EXPECT_EQ(uneven.factorText(kEnglish), "------");
+    uneven.hours = 0;
+    EXPECT_TRUE(uneven.compute().has_value());
+    uneven.cleaning = -1;
+    EXPECT_EQ(uneven.factorText(kEnglish), "------");
+
+    IniFile empty;
+    MaintenanceFactorSelection none(ReadMaintenanceTables(empty));
+    EXPECT_EQ(none.lampType, -1);
+    EXPECT_EQ(none.hours, -1);
+    EXPECT_EQ(none.factorText(kSpanish), "------");
+}
+
+TEST(MaintenanceFactor, StudyChoicesPreselectAndUnknownOnesFallBackToDefaults)
+{
+    MaintenanceFactorSelection sel(readFile(kShipped));
+    MaintenanceChoices stored;
+    stored.lampType = "Vapor de mercurio";
+    stored.hours = "6000";
+    stored.cleaning = "1,5";
+    stored.pollution = "Bajo";
+    stored.ipClass = "IP5X";
+    sel.preselect(stored);
+    EXPECT_EQ(sel.lampType, 3);
+    EXPECT_EQ(sel.hours, 1);
+    EXPECT_EQ(sel.cleaning, 1);
+    EXPECT_EQ(sel.pollution, 2);
+    EXPECT_EQ(sel.ipClass, 1);
+
+    stored.lampType = "Lámpara retirada";
+    stored.ipClass = "";
+    sel.preselect(stored);
+    EXPECT_EQ(sel.lampType, -1);
+    sel.chooseDefaults();
+    EXPECT_EQ(sel.lampType, 0);
+    EXPECT_EQ(sel.ipClass, 2);
+    EXPECT_EQ(sel.hours, 1); // kept
+
+    MaintenanceChoices back;
+    back.factor = 0.5;
+    sel.storeChoices(back);
+    EXPECT_EQ(back.lampType, "Sodio alta presión");
+    EXPECT_EQ(back.hours, "6000");
+    EXPECT_EQ(back.cleaning, "1,5");
+    EXPECT_EQ(back.pollution, "Bajo");
+    EXPECT_EQ(back.ipClass, "IP6X");
+    EXPECT_DOUBLE_EQ(back.factor, 0.5);
+}
