@@ -5,7 +5,7 @@ set(NORVAK_CORE_DEPS
   "app:"
   "model:app photometry"
   "photometry:app model"
-  "calc:app model photometry"
+  "calc:app model photometry dialogs"
   "requirements:app model"
   "dialogs:app model photometry requirements"
   "project:app model photometry requirements dialogs calc"

@@ -1,0 +1,167 @@
+// The road arrangement of a road or ambient study: a stack of up to ten rectangular
+// zones across a straight road (sidewalks, carriageways, a median), each with its
+// width, road surface, observer, calculation grid and at most one row of identical
+// light points, and the build that turns that description into the study's zones,
+// lanes and light points.
+//
+// Slots 0..4 are upper sidewalk, upper carriageway, median, lower carriageway and
+// lower sidewalk; 5..9 are free. Zones stack from slot 9 (lowest, y = 0) up to slot 0.
+// Only slots 1 and 3 carry lanes and a traffic direction. Lengths are metres, angles
+// degrees, flux klm, power W.
+#pragma once
+
+#include "core/app/Colours.h"
+#include "core/model/Zona.h"
+
+#include <array>
+#include <string>
+
+namespace norvak {
+
+struct TEstudio;
+struct CatalogueRow;
+class TDatos;
+
+inline constexpr int kCarriagewayUpper = 1;
+inline constexpr int kCarriagewayLower = 3;
+
+// One zone slot as the road arrangement dialog holds it: every value a text exactly as
+// typed or shown (either decimal separator), read as a number only by the build.
+struct ZoneArrangement
+{
+    bool inUse = false;
+    std::string surface; // "R1".."R4"
+    std::string q0;
+    std::string width;
+    std::string length;     // the study length when last stored; the build does not read it
+    std::string observerX;  // distance of the observer before the zone
+    std::string observerY;  // absolute cross position of the observer
+    std::string code = "S"; // "S", "US", "UI", "B", "TS", "TI" or "C"
+    std::string spacing;
+    std::string initialDistance;
+    std::string laneCount; // slots 1 and 3 only
+    std::string height;
+    std::string arm;
+    std::string tilt;
+    std::string maintenance;
+    std::string flux;
+    std::string factorF; // flashed area, m2
+    std::string setback; // distance of the supports from the zone edge
+    // Luminaire identity and files, as the luminaire database gave them.
+    std::string luminaireCode;
+    std::string family;
+    std::string lamp;
+    std::string description;
+    std::string scheme;
+    std::string polar;
+    std::string photometricFile; // file name in the luminaires directory
+    std::string photo;
+    std::string dimX; // mm
+    std::string dimY;
+    std::string dimZ;
+    std::string powerText; // lamp count and power, e.g. "1x100 W"
+    std::string gridPointsY;
+    std::string gridSpacingX;
+    std::string gridSpacingY;
+    std::string name;
+    std::string direction = "1"; // "1" or "2"
+    float totalPower = 0;
+    // The zone colours, copied to the zone field of the same name.
+    Colour colFill = 0;
+    Colour colBorder = 0;
+    Colour colLanes = 0;
+    Colour colCurves = 0;
+    Colour colNumbers = 0;
+    Colour colMax = 0;
+    Colour colMin = 0;
+
+    bool operator==(const ZoneArrangement&) const = default;
+};
+
+using ArrangementRecords = std::array<ZoneArrangement, kMaxZones>;
+
+// What the build needs from the settings: where the road-surface and photometric
+// tables lie (directories ending with "/"), the owner tag photometric tables must
+// carry (the company short name), and the colours every zone is reset with.
+struct ArrangementSettings
+{
+    std::string pavementsDir;
+    std::string luminairesDir;
+    std::string owner;
+    ColourSet colours = defaultColours();
+};
+
+ArrangementSettings arrangementSettingsOf(const TDatos& datos);
+
+// The numeric fields of a record, named in a refusal.
+enum class ArrangementField
+{
+    Width,
+    Q0,
+    ObserverX,
+    ObserverY,
+    GridPointsY,
+    GridSpacingX,
+    GridSpacingY,
+    LaneCount,
+    Spacing,
+    InitialDistance,
+    Setback,
+    Height,
+    Arm,
+    Tilt,
+    Maintenance,
+    Flux,
+    FactorF,
+    DimensionX,
+    DimensionY,
+    DimensionZ,
+};
+
+// Outcome of an operation on the records. On failure `slot` and `field` say which
+// value was refused and `message` says so in the interface language.
+struct ArrangementResult
+{
+    bool ok = true;
+    int slot = -1;
+    ArrangementField field = ArrangementField::Width;
+    std::string message;
+};
+
+// Replaces the study's zones, lanes and light points as a whole by those the records
+// describe, with the study length `length` and the grid count along the road `nx`
+// shared by every zone. Light points stand in rows from d0 - n S (n = trunc(7 L / S))
+// up to 8 L, so that the study is lit as in the middle of a long road; the points
+// outside 0..L are not shown. Road-surface and photometric tables come through the
+// study's caches; one that cannot be loaded leaves its zone or point without a table
+// (the calculation then refuses).
+//
+// Every number is read before anything changes: a value that does not convert, or a
+// row spacing that is not positive, refuses the build and leaves the study exactly as
+// it was. Empty luminaire dimensions and factor F (a catalogue row without them) read
+// as 0.
+ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& records, float length, int nx,
+                                   const ArrangementSettings& settings);
+
+// The study length: the largest spacing or initial distance of the records in use that
+// have a row of light points; 0 when none has.
+ArrangementResult arrangementLength(const ArrangementRecords& records, float& length);
+
+// The records the road arrangement dialog shows for a study, with numbers in the
+// display patterns and the decimal separator of `language`, and the common grid
+// count along the road ("20" when no zone is in use).
+struct StudyArrangement
+{
+    ArrangementRecords records;
+    std::string nx = "20";
+};
+
+StudyArrangement arrangementFromStudy(const TEstudio& study, int language);
+
+// Copies a catalogue row into a record, as choosing a luminaire in the database does:
+// identity, files, power text (NLAMP "x" POTENCIA " W"), flux (NLAMP x FLUJO), total
+// power, factor F and dimensions; a value that cannot be read gives an empty text (a
+// total power of 0). A record whose height is empty or 0 takes the recommended height.
+void setArrangementLuminaire(ZoneArrangement& record, const CatalogueRow& row);
+
+} // namespace norvak

@@ -1,0 +1,226 @@
+#include "core/photometry/Eulumdat.h"
+
+#include "core/app/Numbers.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace norvak {
+
+namespace {
+
+// Reads the file's lines in order; every failure names the file and the line.
+class LdtLines
+{
+public:
+    LdtLines(const std::string& path, const std::vector<std::string>& lines, std::string& error)
+        : path_(path), lines_(lines), error_(error)
+    {
+    }
+
+    bool text(std::string& out)
+    {
+        if (next_ >= lines_.size()) {
+            ++next_;
+            return fail("unexpected end of file");
+        }
+        out = lines_[next_++];
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) {
+            out.pop_back();
+        }
+        return true;
+    }
+
+    bool number(double& value, const char* what)
+    {
+        std::string line;
+        if (!text(line)) {
+            return false;
+        }
+        if (!TryParseDouble(line, value)) {
+            return fail(fmt::format("{}: \"{}\" is not a number", what, line));
+        }
+        return true;
+    }
+
+    bool integer(int& value, const char* what, int min, int max)
+    {
+        double v = 0;
+        if (!number(v, what)) {
+            return false;
+        }
+        if (v != std::floor(v) || v < min || v > max) {
+            return fail(fmt::format("{} must be a whole number from {} to {}", what, min, max));
+        }
+        value = static_cast<int>(v);
+        return true;
+    }
+
+    // Reads `count` angles, strictly ascending within [0, max).
+    bool angles(std::vector<double>& out, int count, double max, bool maxIncluded, const char* what)
+    {
+        out.resize(static_cast<size_t>(count));
+        for (auto& a : out) {
+            if (!number(a, what)) {
+                return false;
+            }
+            const bool inRange = a >= 0 && (a < max || (maxIncluded && a == max));
+            if (!inRange || (&a != out.data() && a <= *(&a - 1))) {
+                return fail(fmt::format("{} must ascend within 0 to {}", what, max));
+            }
+        }
+        return true;
+    }
+
+    bool fail(const std::string& reason)
+    {
+        error_ = fmt::format("{}:{}: {}", path_, next_, reason);
+        return false;
+    }
+
+private:
+    const std::string& path_;
+    const std::vector<std::string>& lines_;
+    std::string& error_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
+bool readEulumdat(const std::string& path, ImportedPhotometry& result, std::string& error)
+{
+    std::vector<std::string> lines;
+    if (!readTextLines(path, lines, error)) {
+        return false;
+    }
+    LdtLines in(path, lines, error);
+    ImportedPhotometry r;
+    std::string ignored;
+    int type = 0;
+    int symmetry = 0;
+    int mc = 0;
+    int ng = 0;
+    double dc = 0;
+    double dg = 0;
+    if (!in.text(ignored) || !in.integer(type, "type indicator", 0, 3) ||
+        !in.integer(symmetry, "symmetry indicator", 0, 4) || !in.integer(mc, "number of C planes", 1, 721) ||
+        !in.number(dc, "C plane distance") || !in.integer(ng, "number of intensities per C plane", 1, 361) ||
+        !in.number(dg, "intensity angle distance") || !in.text(ignored) || !in.text(r.luminaireName) ||
+        !in.text(ignored) || !in.text(ignored) || !in.text(ignored)) {
+        return false;
+    }
+    if ((symmetry == 2 && mc % 2 != 0) || ((symmetry == 3 || symmetry == 4) && mc % 4 != 0)) {
+        error = fmt::format("{}:4: {} C planes do not suit symmetry indicator {}", path, mc, symmetry);
+        return false;
+    }
+    double dff = 0;
+    double conversion = 0;
+    double tilt = 0;
+    if (!in.number(r.lengthMm, "luminaire length") || !in.number(r.widthMm, "luminaire width") ||
+        !in.number(r.heightMm, "luminaire height") ||
+        !in.number(r.luminousLengthMm, "luminous area length") ||
+        !in.number(r.luminousWidthMm, "luminous area width")) {
+        return false;
+    }
+    for (double& h : r.luminousHeightMm) {
+        if (!in.number(h, "luminous area height")) {
+            return false;
+        }
+    }
+    if (!in.number(dff, "downward flux fraction") || !in.number(r.statedLor, "light output ratio") ||
+        !in.number(conversion, "intensity conversion factor") || !in.number(tilt, "measurement tilt")) {
+        return false;
+    }
+    if (!(conversion > 0)) {
+        return in.fail("the intensity conversion factor must be positive");
+    }
+    int sets = 0;
+    if (!in.integer(sets, "number of lamp sets", 0, 20)) {
+        return false;
+    }
+    // Six blocks of one line per set: lamp count, type, flux, colour, rendering, watts.
+    for (int block = 0; block < 6; ++block) {
+        for (int s = 0; s < sets; ++s) {
+            double value = 0;
+            std::string text;
+            const bool ok = block == 0   ? in.number(value, "number of lamps")
+                            : block == 2 ? in.number(value, "lamp flux")
+                            : block == 5 ? in.number(value, "wattage")
+                                         : in.text(text);
+            if (!ok) {
+                return false;
+            }
+            if (s > 0) {
+                continue;
+            }
+            if (block == 0) {
+                r.lampCount = std::max(1, static_cast<int>(std::lround(std::fabs(value))));
+            } else if (block == 1) {
+                r.lampType = text;
+            } else if (block == 2) {
+                r.lampFlux = value;
+            } else if (block == 5) {
+                r.wattage = value;
+            }
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        double ratio = 0;
+        if (!in.number(ratio, "direct ratio")) {
+            return false;
+        }
+    }
+    std::vector<double> cAngles;
+    std::vector<double> gAngles;
+    if (!in.angles(cAngles, mc, 360, false, "C angles") || !in.angles(gAngles, ng, 180, true, "γ angles")) {
+        return false;
+    }
+
+    // The planes stored for each symmetry: indices first..last of the C angles,
+    // counted around the circle (symmetry 3 runs from C270 through C0 to C90).
+    int first = 0;
+    int last = mc - 1;
+    PlaneSymmetry planeSymmetry = PlaneSymmetry::None;
+    switch (symmetry) {
+    case 1:
+        last = 0;
+        planeSymmetry = PlaneSymmetry::Rotational;
+        break;
+    case 2:
+        last = mc / 2;
+        planeSymmetry = PlaneSymmetry::C0C180;
+        break;
+    case 3:
+        first = 3 * mc / 4;
+        last = first + mc / 2;
+        planeSymmetry = PlaneSymmetry::C90C270;
+        break;
+    case 4:
+        last = mc / 4;
+        planeSymmetry = PlaneSymmetry::Both;
+        break;
+    default:
+        break;
+    }
+    std::vector<double> planeAngles;
+    std::vector<double> values;
+    for (int k = first; k <= last; ++k) {
+        planeAngles.push_back(cAngles[static_cast<size_t>(k % mc)]);
+        for (int i = 0; i < ng; ++i) {
+            double v = 0;
+            if (!in.number(v, "luminous intensity")) {
+                return false;
+            }
+            if (!std::isfinite(v) || v < 0) {
+                return in.fail("a luminous intensity cannot be negative");
+            }
+            values.push_back(v * conversion);
+        }
+    }
+    r.distribution = fullDistribution(planeAngles, gAngles, values, planeSymmetry);
+    result = std::move(r);
+    return true;
+}
+
+} // namespace norvak

@@ -1,0 +1,137 @@
+#include "ImportTestFiles.h"
+
+#include "core/app/AtomicFile.h"
+#include "core/app/Company.h"
+#include "core/photometry/Catalogue.h"
+#include "core/photometry/CatalogueImport.h"
+#include "core/photometry/Tabla.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvak;
+using namespace norvak::testing;
+
+namespace {
+
+const std::string kFixtures = std::string(NORVAK_TEST_DATA) + "/photometry/catalogue/";
+
+CatalogueDirectories directoriesIn(const std::filesystem::path& root)
+{
+    return {(root / "Matrices").string(), (root / "Imagenes").string(), (root / "Descripciones").string()};
+}
+
+bool importInto(const std::vector<std::string>& defs, const CatalogueDirectories& dirs, std::string& error)
+{
+    CatalogueImportPlan plan;
+    return planCatalogueImport(defs, plan, error) && applyCatalogueImport(plan, dirs, error);
+}
+
+std::string bytesOf(const std::filesystem::path& path)
+{
+    std::string bytes;
+    readWholeFile(path.string(), bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(CatalogueImport, DefinitionsBecomeRowsTablesAndDescriptionsInEveryLanguage)
+{
+    const auto dirs = directoriesIn(scratchDir("import-good"));
+    std::string error;
+    ASSERT_TRUE(importInto({kFixtures + "defs.ini"}, dirs, error)) << error;
+
+    const char* family[] = {"Fijación", "Fixture", "Fijación", "Fixation"};
+    const char* desc[] = {"Luminaria de prueba", "Test luminaire", "Lluminària de prova",
+                          "Luminaire d'essai"};
+    for (int language = 1; language <= 4; ++language) {
+        Catalogue catalogue;
+        ASSERT_TRUE(catalogue.open(
+            {dirs.matrices, catalogueTableNames(language).lumi, catalogueTableNames(language).lamp}, error))
+            << error;
+        const auto rows = catalogue.query({});
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].codigo, "FX-AREA");
+        EXPECT_EQ(rows[1].codigo, "FX-DOWN");
+        EXPECT_EQ(rows[1].familia, family[language - 1]);
+        EXPECT_EQ(rows[1].desc, desc[language - 1]);
+        EXPECT_EQ(rows[1].tipo, language == 2 ? "100 W LED" : "LED 100 W");
+    }
+
+    Catalogue catalogue;
+    ASSERT_TRUE(catalogue.open({dirs.matrices}, error)) << error;
+    const auto down = catalogue.findByCode("FX-DOWN");
+    ASSERT_TRUE(down);
+    // Derived from the file: its stated LOR is 78 %, nothing goes up, 500 mm round.
+    EXPECT_NEAR(std::stod(down->rendimiento), 78, 2);
+    EXPECT_EQ(down->fhs, "0");
+    EXPECT_EQ(down->dimX, "500");
+    EXPECT_EQ(down->dimY, "500");
+    EXPECT_EQ(down->dimZ, "90");
+    EXPECT_EQ(down->matriz, "FX-DOWN.TAB");
+    EXPECT_EQ(down->foto, "FX-DOWN-F.jpg");
+    EXPECT_EQ(down->descTxt, "FX-DOWN.rtf");
+    EXPECT_EQ(down->potMax, "104");
+    EXPECT_EQ(down->ci, "1B");
+    EXPECT_FALSE(down->control.empty());
+    // Two lamps of 6000 lm in absolute figures: 2 x 6 klm.
+    EXPECT_EQ(catalogue.findByCode("FX-AREA")->nLamp, "2");
+
+    TablaPolar table;
+    ASSERT_TRUE(TablaPolar::fromFileBytes(bytesOf(std::filesystem::path(dirs.matrices) / "FX-DOWN.TAB"),
+                                          kCompanyShortName, table, error))
+        << error;
+    EXPECT_NEAR(intensity(table, 0, 0), 780 / std::numbers::pi, 0.01);
+
+    const std::string es = bytesOf(std::filesystem::path(dirs.descriptions) / "FX-DOWN.rtf");
+    EXPECT_NE(es.find("{\\b\\fs24 Luminaria de prueba}"), std::string::npos) << es;
+    EXPECT_NE(es.find("\\u211?ptica de prueba.\\par"), std::string::npos) << es;
+    EXPECT_NE(es.find("Segundo p\\u225?rrafo \\{con llaves\\}."), std::string::npos) << es;
+    EXPECT_NE(bytesOf(std::filesystem::path(dirs.descriptions) / "FX-DOWNING.RTF").find("Test optic."),
+              std::string::npos);
+    EXPECT_NE(bytesOf(std::filesystem::path(dirs.descriptions) / "FX-DOWNFRA.RTF").find("Optique d'essai."),
+              std::string::npos);
+}
+
+TEST(CatalogueImport, MalformedInputChangesNothingAndNamesFileAndLine)
+{
+    const auto root = scratchDir("import-bad");
+    const auto dirs = directoriesIn(root);
+    std::string error;
+    ASSERT_TRUE(importInto({kFixtures + "defs.ini"}, dirs, error)) << error;
+    const std::string before = bytesOf(std::filesystem::path(dirs.matrices) / "LUMI-EN.DB");
+
+    const std::string lamp = "[LAMP 1]\nTIPO=LED\nPOTENCIA=100\nFLUJO=12\n";
+    const std::string ldt = kFixtures + "fx-down.ldt";
+    struct Case
+    {
+        std::string defs;     // a fixture, or the text of a definition file
+        std::string expected; // the file and line and a part of the reason
+    } cases[] = {
+        {kFixtures + "defs-bad-ldt.ini",
+         "catalogue/fx-bad.ldt:77: luminous intensity: \"12,5,3\" is not a number"},
+        {kFixtures + "defs-bad-number.ini",
+         "catalogue/defs-bad-number.ini:8: [LUMI FX-DOWN] POTMAX \"about 100\""},
+        {lamp + "[LUMI A]\nIdLAMP=7\nFOTOMETRIA=" + ldt + "\n",
+         "defs0.ini:6: [LUMI A] lamp \"7\" is not defined"},
+        {lamp + "[LUMI A]\nIdLAMP=1\n", "defs1.ini:5: [LUMI A] no photometric file"},
+        {lamp + "[LUMI ../A]\nIdLAMP=1\nFOTOMETRIA=" + ldt + "\n",
+         "defs2.ini:5: [LUMI ../A] the code must be"},
+        {lamp + "[LUMI A]\nIdLAMP=1\nMATRIZ=../../x.TAB\nFOTOMETRIA=" + ldt + "\n",
+         "defs3.ini:5: [LUMI A] \"../../x.TAB\" must be"},
+        {lamp + "[LAMPS 2]\nTIPO=x\n", "defs4.ini:5: [LAMPS 2] unknown section"},
+        {"[LAMP 1]\nTIPO=LED\nPOTENCIA=100\n", "defs5.ini:1: [LAMP 1] FLUJO is missing"},
+        {lamp + "[LUMI A]\nIdLAMP=1\nFOTOMETRIA=missing.ldt\n", "import-bad/missing.ldt: No such file"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = c.defs.starts_with("/")
+                                     ? c.defs
+                                     : writeText(root / ("defs" + std::to_string(n++) + ".ini"), c.defs);
+        EXPECT_FALSE(importInto({kFixtures + "defs.ini", path}, dirs, error)) << path;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    EXPECT_EQ(bytesOf(std::filesystem::path(dirs.matrices) / "LUMI-EN.DB"), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dirs.matrices) / "FX-BAD.TAB"));
+    EXPECT_FALSE(std::filesystem::exists(root / "x.TAB"));
+}

@@ -1,0 +1,23 @@
+// The pictures of an imported luminaire, rendered as JPEG files: a photograph-like
+// illustration, a dimensioned scheme and the polar diagram. Needs a QGuiApplication
+// (the offscreen platform serves).
+#pragma once
+
+#include "core/photometry/CatalogueImport.h"
+
+#include <string>
+
+namespace norvak {
+
+// Illustration of the luminaire after its FORMA (vial, farol, proyector, disco),
+// lit in the colour of its lamp.
+std::string renderPhoto(const ImportedLuminaire& luminaire);
+
+// Front and top views with the dimensions DIMX, DIMY and DIMZ in millimetres.
+std::string renderScheme(const ImportedLuminaire& luminaire);
+
+// The C0-C180 and C90-C270 curves of the table in cd/klm on a labelled polar grid,
+// γ = 0 pointing down.
+std::string renderPolarDiagram(const ImportedLuminaire& luminaire);
+
+} // namespace norvak
