@@ -1,8 +1,709 @@
-// Batch calculation of study files.
-#include <cstdio>
+// norvak-calc: opens a study file, calculates every study in it and prints the results
+// (readable tables, JSON or CSV), or searches the luminaire tilt of a road study.
+//
+// Exit status: 0 success, 1 a file could not be opened, read or written, 2 wrong usage,
+// 3 a calculation was refused.
+#include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "core/app/Numbers.h"
+#include "core/calc/Calculate.h"
+#include "core/calc/TiltSearch.h"
+#include "core/dialogs/ArrangementBuild.h"
+#include "core/model/Estudio.h"
+#include "core/project/Inout.h"
 
-int main()
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace norvak;
+
+namespace {
+
+enum ExitStatus
 {
-    std::puts("norvak-calc: no study reader in this build yet");
-    return 2;
+    kOk = 0,
+    kFileError = 1,
+    kUsage = 2,
+    kRefused = 3,
+};
+
+constexpr const char* kUsageText =
+    "usage: norvak-calc [--lang es|en|ca|fr] [--data DIR] [--threads N] FILE.psb [--json OUT|-] [--csv DIR]\n"
+    "       norvak-calc tilt FILE.psb --zone SLOT --objective eh-avg|eh-u0|l-avg|l-u0\n"
+    "                   [--study K] [--max-tilt T] [--min-u0 X] [--min-avg X] [--max-avg X] [--save "
+    "OUT.psb]\n";
+
+constexpr const char* kHelpText =
+    "\n"
+    "Calculates every study of a NORVAK study file and prints its results: for each study\n"
+    "the study and zone figures, and for road studies the lanes, glare and energy figures,\n"
+    "as tables in the chosen language with the formats of the results windows.\n"
+    "\n"
+    "  --lang es|en|ca|fr  language of the tables and messages (default: the settings')\n"
+    "  --data DIR          program directory holding EFICIENCIA.INI, FOTOM/ and TABLAS/\n"
+    "                      (default: the directory of this program); its settings file\n"
+    "                      is read as the application reads it\n"
+    "  --threads N         calculation threads (default 0: one per core)\n"
+    "  --json OUT|-        write the results as one JSON document to OUT (- for standard\n"
+    "                      output) instead of the tables:\n"
+    "                      {\"file\", \"studies\": [{\"name\", \"kind\", \"points\", \"illuminance\",\n"
+    "                      \"vertical\", \"energy\": {\"efficiency\", \"minimum\", \"recommended\",\n"
+    "                      \"index\", \"area\", \"rating\"}, \"zones\": [{\"slot\", \"name\",\n"
+    "                      \"calculated\", \"nx\", \"ny\", \"dx\", \"dy\", \"Eh\", \"Ev\", \"L\", \"Lv\",\n"
+    "                      \"TI\", \"G\", \"SR\", \"class\", \"lanes\": [{\"Eh\", \"L\", \"Ul\"}]}]}]}\n"
+    "                      where a statistics block is {\"max\", \"avg\", \"min\", \"u0\", \"ue\"}\n"
+    "                      (u0 = min/average, ue = min/max) and a figure that was not\n"
+    "                      computed is null\n"
+    "  --csv DIR           write, per study K and calculated zone SLOT, the file\n"
+    "                      DIR/studyK-zoneSLOT.csv with the interior grid nodes:\n"
+    "                      x,y,Eh,Ev,L,counts (counts: 1 when the node is inside the zone)\n"
+    "\n"
+    "tilt: sweeps the luminaire tilt of the row of light points of zone SLOT (0..9) of\n"
+    "road study K (from 1, default 1) over 0..T degrees (default 90), rebuilding the road\n"
+    "arrangement and calculating at every tilt, and keeps the tilt with the greatest\n"
+    "objective (zone Eh or L average or min/average) within the bounds given:\n"
+    "  --min-u0 X          min/average of the objective's quantity at least X\n"
+    "  --min-avg X         its average at least X\n"
+    "  --max-avg X         its average at most X\n"
+    "  --save OUT.psb      write the project, with the study at the chosen tilt, to OUT\n"
+    "It prints every evaluated tilt with its figures and the chosen tilt.\n"
+    "\n"
+    "Exit status: 0 success; 1 a file could not be opened, read or written (the reason\n"
+    "on standard error); 2 wrong usage; 3 a calculation was refused (the reason on\n"
+    "standard error).\n";
+
+struct Options
+{
+    bool help = false;
+    bool tilt = false;
+    int language = 0;
+    std::string dataDir;
+    int threads = 0;
+    std::string file;
+    std::optional<std::string> json;
+    std::optional<std::string> csvDir;
+    // tilt
+    int zone = -1;
+    TiltObjective objective = TiltObjective::IlluminanceAverage;
+    bool objectiveSet = false;
+    int study = 1;
+    int maxTilt = 90;
+    std::optional<float> minU0;
+    std::optional<float> minAvg;
+    std::optional<float> maxAvg;
+    std::optional<std::string> save;
+};
+
+int usage(const std::string& problem)
+{
+    std::fprintf(stderr, "norvak-calc: %s\n%s", problem.c_str(), kUsageText);
+    return kUsage;
+}
+
+int languageOf(const std::string& code)
+{
+    static constexpr std::pair<const char*, int> codes[] = {
+        {"es", kSpanish}, {"en", kEnglish}, {"ca", kCatalan}, {"fr", kFrench}};
+    for (const auto& [name, language] : codes) {
+        if (code == name) {
+            return language;
+        }
+    }
+    return 0;
+}
+
+bool parseInt(const std::string& text, int& out)
+{
+    float v = 0;
+    if (!TryParseNumber(text, v) || v != std::trunc(v) || std::fabs(v) > 1e6f) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Reads the command line; an empty text when it is right, else what is wrong.
+std::string parseArguments(int argc, char** argv, Options& o)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string tiltOption; // the last option of the tilt search seen
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        std::string value;
+        const auto take = [&]() {
+            if (inlineValue) {
+                value = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        const auto number = [&](std::optional<float>& out) {
+            float v = 0;
+            if (!take() || !TryParseNumber(value, v)) {
+                return false;
+            }
+            out = v;
+            return true;
+        };
+
+        static constexpr std::string_view tiltOptions[] = {
+            "--zone", "--objective", "--study", "--max-tilt", "--min-u0", "--min-avg", "--max-avg", "--save"};
+        if (std::find(std::begin(tiltOptions), std::end(tiltOptions), arg) != std::end(tiltOptions)) {
+            tiltOption = arg;
+        }
+
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--lang") {
+            if (!take() || (o.language = languageOf(value)) == 0) {
+                return "--lang takes es, en, ca or fr";
+            }
+        } else if (arg == "--data") {
+            if (!take()) {
+                return "--data takes a directory";
+            }
+            o.dataDir = value;
+        } else if (arg == "--threads") {
+            if (!take() || !parseInt(value, o.threads) || o.threads < 0) {
+                return "--threads takes a number of threads (0: one per core)";
+            }
+        } else if (arg == "--json") {
+            if (!take()) {
+                return "--json takes a file name or -";
+            }
+            o.json = value;
+        } else if (arg == "--csv") {
+            if (!take()) {
+                return "--csv takes a directory";
+            }
+            o.csvDir = value;
+        } else if (arg == "--zone") {
+            if (!take() || !parseInt(value, o.zone) || o.zone < 0 || o.zone >= kMaxZones) {
+                return "--zone takes a zone slot from 0 to 9";
+            }
+        } else if (arg == "--objective") {
+            if (!take() || !tiltObjectiveFromName(value, o.objective)) {
+                return "--objective takes eh-avg, eh-u0, l-avg or l-u0";
+            }
+            o.objectiveSet = true;
+        } else if (arg == "--study") {
+            if (!take() || !parseInt(value, o.study) || o.study < 1) {
+                return "--study takes a study number from 1";
+            }
+        } else if (arg == "--max-tilt") {
+            if (!take() || !parseInt(value, o.maxTilt) || o.maxTilt < 0 || o.maxTilt > 90) {
+                return "--max-tilt takes whole degrees from 0 to 90";
+            }
+        } else if (arg == "--min-u0") {
+            if (!number(o.minU0)) {
+                return "--min-u0 takes a number";
+            }
+        } else if (arg == "--min-avg") {
+            if (!number(o.minAvg)) {
+                return "--min-avg takes a number";
+            }
+        } else if (arg == "--max-avg") {
+            if (!number(o.maxAvg)) {
+                return "--max-avg takes a number";
+            }
+        } else if (arg == "--save") {
+            if (!take()) {
+                return "--save takes a file name";
+            }
+            o.save = value;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return "unknown option " + arg;
+        } else if (arg == "tilt" && !o.tilt && o.file.empty()) {
+            o.tilt = true;
+        } else if (o.file.empty()) {
+            o.file = arg;
+        } else {
+            return "more than one study file given";
+        }
+    }
+    if (o.help) {
+        return {};
+    }
+    if (o.file.empty()) {
+        return "no study file given";
+    }
+    if (!o.tilt && !tiltOption.empty()) {
+        return tiltOption + " belongs to the tilt search";
+    }
+    if (o.tilt && (o.json || o.csvDir)) {
+        return "tilt writes no JSON or CSV";
+    }
+    if (o.tilt && (o.zone < 0 || !o.objectiveSet)) {
+        return "tilt needs --zone and --objective";
+    }
+    return {};
+}
+
+std::string programDir()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// ---- tables ------------------------------------------------------------------------
+
+size_t displayWidth(const std::string& s)
+{
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string padded(const std::string& s, size_t width, bool right)
+{
+    const std::string fill(width > displayWidth(s) ? width - displayWidth(s) : 0, ' ');
+    return right ? fill + s : s + fill;
+}
+
+// Rows of cells: the first row holds the headings, the first column the labels; values
+// are right-aligned under their headings.
+void printGrid(const std::vector<std::vector<std::string>>& rows, const std::string& indent)
+{
+    std::vector<size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], displayWidth(row[c]));
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line = indent;
+        for (size_t c = 0; c < row.size(); ++c) {
+            line += c == 0 ? padded(row[c], widths[c], false) : "   " + padded(row[c], widths[c], true);
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        std::puts(line.c_str());
+    }
+}
+
+// A caption without its accelerator mark and closing colon.
+std::string label(int id)
+{
+    std::string text = TextOf(id);
+    std::erase(text, '&');
+    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+class Tables
+{
+public:
+    explicit Tables(int language) : lang_(language) {}
+
+    std::string number(double v, int decimals, const char* unit = "") const
+    {
+        return FormatNumber(v, decimals, lang_) + unit;
+    }
+    // A figure that was not computed (-1) shows "-".
+    std::string figure(float v, int decimals, const char* unit = "") const
+    {
+        return v == -1 ? std::string("-") : number(v, decimals, unit);
+    }
+
+    // The statistics grid of the results windows: one column per quantity.
+    void statistics(const std::vector<std::pair<int, const Statistics*>>& columns,
+                    const std::string& indent) const
+    {
+        std::vector<std::vector<std::string>> rows(6);
+        rows[0].push_back("");
+        static constexpr int labels[] = {554, 553, 555, 556, 557};
+        for (size_t r = 0; r < 5; ++r) {
+            rows[r + 1].push_back(TextOf(labels[r]));
+        }
+        for (const auto& [heading, s] : columns) {
+            const bool luminance = heading == 552;
+            const char* unit = luminance ? " (cd/m²)" : " (lux)";
+            const int decimals = luminance ? 2 : 1;
+            rows[0].push_back(TextOf(heading));
+            rows[1].push_back(number(s->max, decimals, unit));
+            rows[2].push_back(number(s->avg, decimals, unit));
+            rows[3].push_back(number(s->min, decimals, unit));
+            rows[4].push_back(number(s->minOverAvg, 2));
+            rows[5].push_back(number(s->minOverMax, 2));
+        }
+        printGrid(rows, indent);
+    }
+
+    void study(const TEstudio& s, int kind, int index) const
+    {
+        static constexpr int kindTexts[] = {506, 505, 510};
+        std::puts(
+            fmt::format("{}. {} ({})", index, s.name, TextOf(kindTexts[std::clamp(kind, 1, 3) - 1])).c_str());
+        std::puts(TextOf(550).c_str());
+        const bool area = kind == kStudyArea;
+        if (area) {
+            statistics({{551, &s.zonas.eh}, {892, &s.zonas.ev}}, "  ");
+        } else {
+            statistics({{551, &s.zonas.eh}}, "  ");
+        }
+        std::puts("");
+        std::puts(TextOf(563).c_str());
+        for (int slot = 0; slot < kMaxZones; ++slot) {
+            const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
+            if (z.grid.empty() || !z.calculate) {
+                continue;
+            }
+            zone(z, slot, area);
+        }
+        energy(s.zonas.eficiencia);
+        std::puts("");
+    }
+
+    void zone(const TZona& z, int slot, bool area) const
+    {
+        std::puts(fmt::format("  {} {}: {}", label(20), slot, z.name).c_str());
+        if (!z.requirements.lightingClass.empty()) {
+            std::puts(fmt::format("  {}: {}", TextOf(1037), z.requirements.lightingClass).c_str());
+        }
+        if (area) {
+            statistics({{551, &z.eh}, {892, &z.ev}, {552, &z.lum}}, "    ");
+            std::puts("");
+            return;
+        }
+        statistics({{551, &z.eh}, {552, &z.lum}}, "    ");
+        if (z.laneCount > 0) {
+            for (int k = 0; k < z.laneCount; ++k) {
+                const TCarril& lane = z.lanes[static_cast<size_t>(k)];
+                std::puts(fmt::format("    {} {}", TextOf(559), k + 1).c_str());
+                statistics({{551, &lane.eh}, {552, &lane.lum}}, "      ");
+                std::puts(fmt::format("      {}: {}", TextOf(1040), figure(lane.longitudinalUniformity, 2))
+                              .c_str());
+            }
+            std::puts(fmt::format("    {}", TextOf(561)).c_str());
+            printGrid({{"L velo", figure(z.maxVeilingLuminance, 2, " cd/m²")},
+                       {"TI", figure(z.ti, 1, " %")},
+                       {"G", figure(z.g, 2)},
+                       {"SR", figure(z.sr, 2)}},
+                      "      ");
+        }
+        std::puts("");
+    }
+
+    void energy(const TParamEficiencia& e) const
+    {
+        std::puts(fmt::format("{}: {}", TextOf(565), TextOf(888)).c_str());
+        printGrid({{TextOf(566), number(e.efficiency, 2, " (m²·lux/W)")},
+                   {TextOf(567), number(e.minimumReference, 2, " (m²·lux/W)")},
+                   {TextOf(568), number(e.recommendedReference, 2, " (m²·lux/W)")},
+                   {TextOf(569), number(e.index, 2)},
+                   {TextOf(570), e.rating}},
+                  "  ");
+    }
+
+private:
+    int lang_;
+};
+
+// ---- JSON --------------------------------------------------------------------------
+
+std::string jsonString(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char c : s) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += fmt::format("\\u{:04x}", static_cast<int>(c));
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// A figure as a JSON number, unrounded; one not computed (-1) is null.
+std::string jsonNumber(float v)
+{
+    return v == -1 || !std::isfinite(v) ? "null" : fmt::format("{}", v);
+}
+
+std::string jsonStatistics(const Statistics& s)
+{
+    return fmt::format(R"({{"max": {}, "avg": {}, "min": {}, "u0": {}, "ue": {}}})", jsonNumber(s.max),
+                       jsonNumber(s.avg), jsonNumber(s.min), jsonNumber(s.minOverAvg),
+                       jsonNumber(s.minOverMax));
+}
+
+std::string jsonZone(const TZona& z, int slot)
+{
+    std::string lanes;
+    for (int k = 0; k < z.laneCount; ++k) {
+        const TCarril& lane = z.lanes[static_cast<size_t>(k)];
+        lanes +=
+            fmt::format(R"({}{{"Eh": {}, "L": {}, "Ul": {}}})", k > 0 ? ", " : "", jsonStatistics(lane.eh),
+                        jsonStatistics(lane.lum), jsonNumber(lane.longitudinalUniformity));
+    }
+    return fmt::format(
+        R"({{"slot": {}, "name": {}, "calculated": {}, "nx": {}, "ny": {}, "dx": {}, "dy": {}, )"
+        R"("Eh": {}, "Ev": {}, "L": {}, "Lv": {}, "TI": {}, "G": {}, "SR": {}, "class": {}, )"
+        R"("lanes": [{}]}})",
+        slot, jsonString(z.name), z.calculate ? "true" : "false", z.grid.nx, z.grid.ny, jsonNumber(z.grid.dx),
+        jsonNumber(z.grid.dy), jsonStatistics(z.eh), jsonStatistics(z.ev), jsonStatistics(z.lum),
+        jsonNumber(z.maxVeilingLuminance), jsonNumber(z.ti), jsonNumber(z.g), jsonNumber(z.sr),
+        jsonString(z.requirements.lightingClass), lanes);
+}
+
+std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& studies, int kind)
+{
+    std::string out = fmt::format("{{\"file\": {}, \"studies\": [", jsonString(file));
+    for (size_t i = 0; i < studies.size(); ++i) {
+        const TEstudio& s = studies[i];
+        const TParamEficiencia& e = s.zonas.eficiencia;
+        std::string zones;
+        for (int slot = 0; slot < kMaxZones; ++slot) {
+            const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
+            if (z.hasOutline()) {
+                zones += (zones.empty() ? "\n      " : ",\n      ") + jsonZone(z, slot);
+            }
+        }
+        out += fmt::format(R"({}
+    {{"name": {}, "kind": {}, "points": {}, "illuminance": {}, "vertical": {},)"
+                           R"( "energy": {{"efficiency": {}, "minimum": {}, "recommended": {}, "index": {},)"
+                           R"( "area": {}, "rating": {}}}, "zones": [{}]}})",
+                           i > 0 ? "," : "", jsonString(s.name), kind, s.puntos.points.size(),
+                           jsonStatistics(s.zonas.eh), jsonStatistics(s.zonas.ev), jsonNumber(e.efficiency),
+                           jsonNumber(e.minimumReference), jsonNumber(e.recommendedReference),
+                           jsonNumber(e.index), jsonNumber(e.area), jsonString(e.rating), zones);
+    }
+    return out + "]}\n";
+}
+
+// ---- CSV ---------------------------------------------------------------------------
+
+bool writeCsv(const std::string& dir, std::vector<TEstudio>& studies, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (size_t i = 0; i < studies.size(); ++i) {
+        for (int slot = 0; slot < kMaxZones; ++slot) {
+            TZona& z = studies[i].zonas.zonas[static_cast<size_t>(slot)];
+            if (!z.calculate || z.grid.empty()) {
+                continue;
+            }
+            std::string text = "x,y,Eh,Ev,L,counts\n";
+            for (int r = 1; r <= z.grid.ny; ++r) {
+                for (int c = 1; c <= z.grid.nx; ++c) {
+                    const TVector& n = z.grid.nodes[r][c];
+                    text += fmt::format("{},{},{},{},{},{}\n", n.x, n.y, z.grid.eh[r][c], z.grid.ev[r][c],
+                                        z.grid.lum[r][c], nodeInside(z, r, c) ? 1 : 0);
+                }
+            }
+            const std::string path =
+                (fs::path(dir) / fmt::format("study{}-zone{}.csv", i + 1, slot)).string();
+            if (!writeFileAtomically(path, text, &error)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+struct Project
+{
+    TDatos datos;
+    StudyFileContext context;
+    std::vector<TEstudio> studies;
+
+    explicit Project(const std::string& dataDir) : datos((fs::path(dataDir) / "norvak").string()) {}
+};
+
+// Reads the file; false (with the reader's message on standard error) when it fails.
+bool open(Project& p, const std::string& file)
+{
+    p.context = studyFileContextOf(p.datos);
+    const StudyReadResult read = readStudyFile(file, p.context, p.datos.project,
+                                               [&](TEstudio&& s) { p.studies.push_back(std::move(s)); });
+    for (const std::string& w : read.warnings) {
+        std::fprintf(stderr, "norvak-calc: %s\n", w.c_str());
+    }
+    if (!read.ok) {
+        std::fprintf(stderr, "norvak-calc: %s\n", read.message.c_str());
+        return false;
+    }
+    p.datos.currentFile = file;
+    return true;
+}
+
+CalcOptions calcOptions(const Project& p, const Options& o)
+{
+    CalcOptions c;
+    c.threads = o.threads;
+    c.dataDir = p.datos.ProgramDir();
+    return c;
+}
+
+int calculateAll(Project& p, const Options& o)
+{
+    const int kind = p.datos.project.studyKind;
+    for (TEstudio& s : p.studies) {
+        const CalcResult r = calculate(s, kind, calcOptions(p, o));
+        if (!r.ok) {
+            std::fprintf(stderr, "norvak-calc: %s: %s\n", s.name.c_str(), r.message.c_str());
+            return kRefused;
+        }
+    }
+    if (o.json) {
+        const std::string doc = jsonDocument(o.file, p.studies, kind);
+        std::string error;
+        if (*o.json == "-") {
+            std::fputs(doc.c_str(), stdout);
+        } else if (!writeFileAtomically(*o.json, doc, &error)) {
+            std::fprintf(stderr, "norvak-calc: %s\n", error.c_str());
+            return kFileError;
+        }
+    }
+    if (o.csvDir) {
+        std::string error;
+        if (!writeCsv(*o.csvDir, p.studies, error)) {
+            std::fprintf(stderr, "norvak-calc: %s\n", error.c_str());
+            return kFileError;
+        }
+    }
+    if (!o.json && !o.csvDir) {
+        const Tables tables(InterfaceLanguage());
+        for (size_t i = 0; i < p.studies.size(); ++i) {
+            tables.study(p.studies[i], kind, static_cast<int>(i) + 1);
+        }
+    }
+    return kOk;
+}
+
+int searchTilt(Project& p, const Options& o)
+{
+    const int kind = p.datos.project.studyKind;
+    if (kind == kStudyArea) {
+        return usage("tilt works on road studies; this file holds area studies");
+    }
+    if (o.study > static_cast<int>(p.studies.size())) {
+        return usage(fmt::format("the file holds {} studies", p.studies.size()));
+    }
+    TEstudio& study = p.studies[static_cast<size_t>(o.study - 1)];
+    const int language = InterfaceLanguage();
+    StudyArrangement arrangement = arrangementFromStudy(study, language);
+    const ZoneArrangement& record = arrangement.records[static_cast<size_t>(o.zone)];
+    if (!record.inUse || record.code.starts_with("S")) {
+        std::fprintf(stderr, "norvak-calc: %s %d: %s\n", label(20).c_str(), o.zone, TextOf(1017).c_str());
+        return kRefused;
+    }
+    float length = 0;
+    const ArrangementResult lengthResult = arrangementLength(arrangement.records, length);
+    int nx = 0;
+    if (!lengthResult.ok || !parseInt(arrangement.nx, nx)) {
+        std::fprintf(stderr, "norvak-calc: %s\n", lengthResult.message.c_str());
+        return kRefused;
+    }
+
+    TiltJob job{study, arrangement.records, o.zone, length, nx, arrangementSettingsOf(p.datos),
+                kind,  calcOptions(p, o)};
+    TiltSweepOptions sweep;
+    sweep.objective = o.objective;
+    sweep.maxTilt = o.maxTilt;
+    sweep.minUniformity = o.minU0;
+    sweep.minAverage = o.minAvg;
+    sweep.maxAverage = o.maxAvg;
+
+    const Tables tables(language);
+    const TiltSweepResult result = sweepTilt(job, sweep);
+    std::vector<std::vector<std::string>> rows = {
+        {"", TextOf(551), "", TextOf(552), "", label(550)},
+        {label(418), TextOf(553), TextOf(556), TextOf(553), TextOf(556), TextOf(553)}};
+    for (const TiltEvaluation& e : result.evaluated) {
+        rows.push_back({tables.number(e.tilt, 0, "°"), tables.number(e.zoneIlluminance.average, 1, " lux"),
+                        tables.number(e.zoneIlluminance.uniformity, 2),
+                        tables.number(e.zoneLuminance.average, 2, " cd/m²"),
+                        tables.number(e.zoneLuminance.uniformity, 2),
+                        tables.number(e.studyIlluminance.average, 1, " lux")});
+    }
+    std::puts(fmt::format("{} {}: {}", label(20), o.zone, study.zonas.zonas[static_cast<size_t>(o.zone)].name)
+                  .c_str());
+    printGrid(rows, "  ");
+    if (!result.ok) {
+        std::fprintf(stderr, "norvak-calc: %s\n", result.message.c_str());
+        return kRefused;
+    }
+    std::puts(fmt::format("{}: {}°", label(418), result.bestTilt).c_str());
+
+    if (o.save) {
+        std::vector<const TEstudio*> all;
+        for (const TEstudio& s : p.studies) {
+            all.push_back(&s);
+        }
+        std::string message;
+        if (!writeStudyFile(*o.save, p.datos.project, all, &message)) {
+            std::fprintf(stderr, "norvak-calc: %s\n", message.c_str());
+            return kFileError;
+        }
+    }
+    return kOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (const std::string problem = parseArguments(argc, argv, o); !problem.empty()) {
+        return usage(problem);
+    }
+    if (o.help) {
+        std::fputs(kUsageText, stdout);
+        std::fputs(kHelpText, stdout);
+        return kOk;
+    }
+
+    Project p(o.dataDir.empty() ? programDir() : o.dataDir);
+    if (o.language != 0) {
+        p.datos.SetLanguage(o.language);
+    }
+    SetInterfaceLanguage(p.datos.language);
+
+    if (!open(p, o.file)) {
+        return kFileError;
+    }
+    return o.tilt ? searchTilt(p, o) : calculateAll(p, o);
 }

@@ -1,0 +1,827 @@
+#include "core/project/Inout.h"
+
+#include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "core/app/Numbers.h"
+#include "core/app/TextEncoding.h"
+#include "core/model/Estudio.h"
+#include "core/photometry/Catalogue.h"
+#include "core/requirements/RoadClassSelection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace norvak {
+
+namespace {
+
+constexpr int kTextProduct = 100;
+constexpr int kTextSaveFailed = 103;
+constexpr int kTextCodeNotFound = 1005;
+constexpr int kTextCannotOpen = 1012;
+constexpr int kTextNoDatabase = 1013;
+constexpr int kTextNotOurs = 1019;
+constexpr int kTextNotManufacturer = 1022;
+
+constexpr const char* kNull = "(null)";
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
+// ---- writing -------------------------------------------------------------------
+
+// Writes lines with CR LF; texts are one line each, so their line ends become blanks,
+// and the blanks they begin with are dropped (the reader skips them anyway, and a text
+// of blanks alone would otherwise vanish on reading and shift every line after it).
+class StudyWriter
+{
+public:
+    explicit StudyWriter(std::string& out) : out_(out) {}
+
+    void line(std::string_view s)
+    {
+        out_ += s;
+        out_ += "\r\n";
+    }
+    void text(std::string_view s) { line(textValue(s)); }
+    void tagged(std::string_view tag, std::string_view s) { line(std::string(tag) + textValue(s)); }
+    void integer(long long v) { line(fmt::format("{}", v)); }
+    void colour(Colour c) { integer(static_cast<int32_t>(c)); }
+    void real(double v) { line(fmt::format("{:8.3f}", v)); }
+    void triple(const TVector& v) { line(fmt::format("{:8.3f}{:8.3f}{:8.3f}", v.x, v.y, v.z)); }
+    // A count line, then one line per text line.
+    void lines(const std::vector<std::string>& ls)
+    {
+        integer(static_cast<long long>(ls.size()));
+        for (const std::string& l : ls) {
+            text(l);
+        }
+    }
+    void multiline(std::string_view s) { lines(splitLines(s)); }
+
+    static std::string textValue(std::string_view s)
+    {
+        std::string t(s);
+        std::replace_if(
+            t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        const size_t first = t.find_first_not_of(kBlanks);
+        return first == std::string::npos ? kNull : t.substr(first);
+    }
+
+    // The lines of a text as a string list splits them: CR LF, LF or CR end a line, and
+    // a line end at the very end starts no further line.
+    static std::vector<std::string> splitLines(std::string_view s)
+    {
+        std::vector<std::string> out;
+        size_t i = 0;
+        while (i < s.size()) {
+            const size_t end = s.find_first_of("\r\n", i);
+            if (end == std::string_view::npos) {
+                out.emplace_back(s.substr(i));
+                break;
+            }
+            out.emplace_back(s.substr(i, end - i));
+            i = end + (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? 2 : 1);
+        }
+        return out;
+    }
+
+private:
+    std::string& out_;
+};
+
+void writeZone(StudyWriter& w, const TZona& z)
+{
+    w.integer(static_cast<long long>(z.outline.size()));
+    if (z.hasOutline()) {
+        w.text(z.name);
+        w.integer(z.active ? 1 : 0);
+        w.text(z.pav ? z.pav->name : "R1");
+        w.real(z.q0);
+        w.text(z.arrangement);
+        w.real(z.setback);
+        w.real(z.spacing);
+        w.real(z.initialDistance);
+        w.integer(z.requestedNx);
+        w.integer(z.requestedNy);
+        w.line("<IND>");
+        w.real(z.gridSpacingX);
+        w.real(z.gridSpacingY);
+        w.integer(z.calculate ? 1 : 0);
+        w.triple(z.observer);
+        for (const TVector& v : z.outline) {
+            w.triple(v);
+        }
+        const int lanes = std::clamp(z.laneCount, 0, kMaxLanes);
+        w.integer(lanes);
+        if (lanes > 0) {
+            w.integer(z.direction);
+            for (int k = 0; k < lanes; ++k) {
+                const TCarril& lane = z.lanes[static_cast<size_t>(k)];
+                w.triple(lane.observer);
+                w.integer(static_cast<long long>(lane.outline.size()));
+                for (const TVector& v : lane.outline) {
+                    w.triple(v);
+                }
+            }
+        }
+    }
+    for (Colour c : {z.colBorder, z.colFill, z.colLanes, z.colNumbers, z.colMax, z.colMin, z.colCurves}) {
+        w.colour(c);
+    }
+}
+
+// ---- reading -------------------------------------------------------------------
+
+// Ends the read of a block; caught where the block began.
+struct ReadFailure
+{
+    std::string message;
+};
+
+std::string_view trimmed(std::string_view s)
+{
+    const size_t a = s.find_first_not_of(kBlanks);
+    if (a == std::string_view::npos) {
+        return {};
+    }
+    const size_t b = s.find_last_not_of(kBlanks);
+    return s.substr(a, b - a + 1);
+}
+
+bool parseInteger(std::string_view s, long long& out)
+{
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+    }
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The numbers of a line of fixed-width fields. A line exactly as long as all fields
+// is read by its columns, because a value that fills its field touches the one before
+// it. Any other line is split at blanks, at a sign that follows a number, and three
+// decimals after a point that another point follows (the written values always have
+// three), so that wider values still read.
+std::vector<std::string_view> fields(std::string_view raw, size_t count, size_t width)
+{
+    std::vector<std::string_view> out;
+    if (raw.size() == count * width) {
+        for (size_t i = 0; i < count; ++i) {
+            out.push_back(trimmed(raw.substr(i * width, width)));
+        }
+        if (std::none_of(out.begin(), out.end(), [](std::string_view f) {
+                return f.empty() || f.find_first_of(kBlanks) != std::string_view::npos;
+            })) {
+            return out;
+        }
+        out.clear();
+    }
+    size_t i = 0;
+    while (i < raw.size()) {
+        i = raw.find_first_not_of(kBlanks, i);
+        if (i == std::string_view::npos) {
+            break;
+        }
+        size_t end = raw.find_first_of(kBlanks, i);
+        if (end == std::string_view::npos) {
+            end = raw.size();
+        }
+        std::string_view token = raw.substr(i, end - i);
+        while (!token.empty()) {
+            size_t cut = token.size();
+            for (size_t k = 1; k < token.size(); ++k) {
+                if ((token[k] == '-' || token[k] == '+') && (isDigit(token[k - 1]) || token[k - 1] == '.')) {
+                    cut = k;
+                    break;
+                }
+            }
+            const size_t point = token.find('.');
+            if (point != std::string_view::npos && token.find('.', point + 1) < cut && point + 4 < cut) {
+                cut = point + 4;
+            }
+            out.push_back(token.substr(0, cut));
+            token.remove_prefix(cut);
+        }
+        i = end;
+    }
+    return out;
+}
+
+// The reading of one block, line by line; every failure throws ReadFailure with the
+// file and line named.
+class BlockReader
+{
+public:
+    explicit BlockReader(StudyTextReader& file) : f_(file) {}
+
+    std::string text()
+    {
+        std::string line;
+        if (!f_.ReadTextLine(line)) {
+            throw ReadFailure{
+                fmt::format("{}{}:{}", TextOf(kTextCannotOpen), f_.fileName(), f_.lineNumber() + 1)};
+        }
+        return line;
+    }
+
+    [[noreturn]] void malformed(std::string_view line) const
+    {
+        throw ReadFailure{
+            fmt::format("{}{}:{}\n\"{}\"", TextOf(kTextCannotOpen), f_.fileName(), f_.lineNumber(), line)};
+    }
+
+    long long integer()
+    {
+        const std::string line = text();
+        long long v = 0;
+        if (!parseInteger(line, v)) {
+            malformed(line);
+        }
+        return v;
+    }
+    int smallInteger()
+    {
+        const long long v = integer();
+        return static_cast<int>(std::clamp<long long>(v, -1000000000, 1000000000));
+    }
+    Colour colour() { return static_cast<Colour>(static_cast<uint32_t>(integer())); }
+
+    // A single number; "," or "." as decimal separator.
+    double real()
+    {
+        const std::string line = text();
+        double v = 0;
+        if (!TryParseDouble(line, v)) {
+            malformed(line);
+        }
+        return v;
+    }
+    float realf() { return static_cast<float>(real()); }
+
+    TVector triple()
+    {
+        const std::string line = text();
+        const auto parts = fields(f_.rawLine(), 3, 8);
+        float v[3] = {};
+        if (parts.size() != 3 || !TryParseNumber(parts[0], v[0]) || !TryParseNumber(parts[1], v[1]) ||
+            !TryParseNumber(parts[2], v[2])) {
+            malformed(f_.rawLine());
+        }
+        return {v[0], v[1], v[2]};
+    }
+
+    // "%4d%4d"
+    std::pair<int, int> pair()
+    {
+        const std::string line = text();
+        const auto parts = fields(f_.rawLine(), 2, 4);
+        long long a = 0;
+        long long b = 0;
+        if (parts.size() != 2 || !parseInteger(parts[0], a) || !parseInteger(parts[1], b) ||
+            std::llabs(a) > 1000000000 || std::llabs(b) > 1000000000) {
+            malformed(f_.rawLine());
+        }
+        return {static_cast<int>(a), static_cast<int>(b)};
+    }
+
+    // A count and that many lines, joined with CR LF.
+    std::string multiline()
+    {
+        const long long n = integer();
+        std::string out;
+        for (long long i = 0; i < n; ++i) {
+            if (i > 0) {
+                out += "\r\n";
+            }
+            out += text();
+        }
+        return out;
+    }
+
+    int lineNumber() const { return f_.lineNumber(); }
+    const std::string& fileName() const { return f_.fileName(); }
+
+private:
+    StudyTextReader& f_;
+};
+
+std::string untagged(std::string rest)
+{
+    return rest == kNull ? std::string() : rest;
+}
+
+// A stored lane outline may end with repeats of its first point (older readers closed
+// it that way at every reading); they are dropped so that it never grows.
+void dropClosingPoints(std::vector<TVector>& outline)
+{
+    while (outline.size() > 1 && equals(outline.back(), outline.front())) {
+        outline.pop_back();
+    }
+}
+
+void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& context)
+{
+    TZona& z = zones.zonas[static_cast<size_t>(slot)];
+    const long long count = r.integer();
+    if (count >= 1) {
+        z.name = r.text();
+        z.active = r.integer() != 0;
+
+        const std::string surface = r.text();
+        const std::string base = context.pavementsDir + surface;
+        std::error_code ec;
+        // A surface is a file of the pavements directory: a name that leaves it is
+        // taken as missing.
+        if (surface.find_first_of("/\\") != std::string::npos || !fs::is_regular_file(base + ".TAB", ec)) {
+            throw ReadFailure{TextOf(kTextCannotOpen) + base + ".TAB"};
+        }
+        if (!setZoneSurface(zones, slot, base)) {
+            throw ReadFailure{TextOf(kTextCannotOpen) + ": " + r.fileName()};
+        }
+
+        z.q0 = r.realf();
+        z.arrangement = r.text();
+        z.setback = r.realf();
+        z.spacing = r.realf();
+        z.initialDistance = r.realf();
+        z.requestedNx = r.smallInteger();
+        z.requestedNy = r.smallInteger();
+        std::string line = r.text();
+        std::string rest;
+        if (TakeTag("<IND>", line, rest)) {
+            z.gridSpacingX = r.real();
+            z.gridSpacingY = r.real();
+            line = r.text();
+        }
+        long long calculate = 0;
+        if (!parseInteger(line, calculate)) {
+            r.malformed(line);
+        }
+        z.calculate = calculate != 0;
+        z.observer = r.triple();
+        z.outline.clear();
+        for (long long i = 0; i < count; ++i) {
+            z.outline.push_back(r.triple());
+        }
+
+        const long long lanes = r.integer();
+        if (lanes < 0 || lanes > kMaxLanes) {
+            r.malformed(std::to_string(lanes));
+        }
+        z.laneCount = static_cast<int>(lanes);
+        if (lanes > 0) {
+            z.direction = r.smallInteger();
+            for (int k = 0; k < z.laneCount; ++k) {
+                TCarril& lane = z.lanes[static_cast<size_t>(k)];
+                lane.observer = r.triple();
+                const long long points = r.integer();
+                lane.outline.clear();
+                for (long long i = 0; i < points; ++i) {
+                    lane.outline.push_back(r.triple());
+                }
+                dropClosingPoints(lane.outline);
+            }
+        }
+    }
+    for (Colour* c :
+         {&z.colBorder, &z.colFill, &z.colLanes, &z.colNumbers, &z.colMax, &z.colMin, &z.colCurves}) {
+        *c = r.colour();
+    }
+}
+
+float numberOr(const std::string& text, float fallback)
+{
+    float v = 0;
+    return TryParseNumber(text, v) ? v : fallback;
+}
+
+// Gives a point the luminaire of a catalogue row, as the study reader fills a chosen
+// luminaire: the power text is the lamp power and the polar picture is named after the
+// photometric file. A photometric file that is missing or refused ends the read.
+void fillFromCatalogue(TPuntos& points, TPunto& p, const CatalogueRow& row, const StudyFileContext& context)
+{
+    p.code = row.codigo;
+    p.dimensions = TVector(numberOr(row.dimX, 0), numberOr(row.dimY, 0), numberOr(row.dimZ, 0));
+    p.family = row.familia;
+    p.lamp = row.tipo;
+    p.powerText = row.potencia;
+    p.power = numberOr(row.potMax, numberOr(row.potencia, 0));
+    p.description = row.desc;
+    p.flashedArea = numberOr(row.f, 0);
+    p.photo = row.foto;
+    p.scheme = row.esquema;
+    p.polar = row.matriz + ".jpg";
+
+    const std::string path = context.luminairesDir + row.matriz;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        throw ReadFailure{TextOf(kTextCannotOpen) + ":\n\n" + path + "\n\n" + TextOf(kTextNotManufacturer)};
+    }
+    if (!setPointTable(points, p, path, context.owner)) {
+        throw ReadFailure{TextOf(kTextCannotOpen) + ": \n\n" + path + "\n\n " + TextOf(kTextNotManufacturer)};
+    }
+}
+
+void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context, const Catalogue& catalogue,
+                StudyReadResult& result)
+{
+    const long long count = r.integer();
+    for (long long i = 0; i < count; ++i) {
+        TPunto p;
+        resetPoint(p, r.triple());
+        p.angles = r.triple();
+        const TVector lamp = r.triple();
+        p.flux = lamp.x;
+        p.maintenance = lamp.y;
+        p.arm = lamp.z;
+        const auto [zone, shown] = r.pair();
+        p.zone = zone;
+        p.shown = shown != 0;
+        p.code = r.text();
+        if (!catalogue.isOpen()) {
+            throw ReadFailure{TextOf(kTextNoDatabase)};
+        }
+        // The code must match whole: a code that only begins another one names a
+        // luminaire the catalogue no longer has, not that other one.
+        if (const auto row = catalogue.findByCode(p.code)) {
+            fillFromCatalogue(study.puntos, p, *row, context);
+        } else if (std::find(result.missingCodes.begin(), result.missingCodes.end(), p.code) ==
+                   result.missingCodes.end()) {
+            // Kept with its code and geometry but no luminaire: the calculation refuses
+            // it until it is given one, and saving writes it back as it was.
+            result.missingCodes.push_back(p.code);
+        }
+        orient(p);
+        study.puntos.points.push_back(std::move(p));
+    }
+}
+
+// Derived data of a study read (or partly read).
+void finishStudy(TEstudio& study, const StudyFileContext& context)
+{
+    RecomputeRequirements(study, context.classification);
+    for (TZona& z : study.zonas.zonas) {
+        if (z.hasOutline()) {
+            buildGrid(z);
+        }
+    }
+    updateBounds(study.zonas);
+    for (TPunto& p : study.puntos.points) {
+        orient(p);
+    }
+    updatePointBounds(study.puntos);
+}
+
+void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileContext& context,
+               const Catalogue& catalogue, TDatPry& project, StudyReadResult& result)
+{
+    std::string line;
+    try {
+        line = r.text();
+    } catch (const ReadFailure&) {
+        line.clear();
+    }
+    if (line != TextOf(kTextProduct)) {
+        throw ReadFailure{TextOf(kTextNotOurs)};
+    }
+    const long long version = r.integer();
+    const long long kind = r.integer();
+    const int slots = version == 2 ? 5 : kMaxZones;
+
+    begun = true;
+    resetZones(study.zonas, -1, context.colours);
+    const TVector area = r.triple();
+    study.superficie.areaMin = TVector();
+    study.superficie.areaMax = TVector(area.x, area.y, 0);
+    study.superficie.gridStep = area.z;
+
+    TDatPry data;
+    data.studyKind = kind == kStudyAmbient ? kStudyRoad : static_cast<int>(kind);
+    data.code = r.text();
+    line = r.text();
+    for (;;) {
+        std::string rest;
+        if (TakeTag("<POB>", line, rest)) {
+            data.town = untagged(rest);
+        } else if (TakeTag("<NOM>", line, rest)) {
+            study.name = untagged(rest);
+        } else if (TakeTag("<DCR>", line, rest)) {
+            study.created = untagged(rest);
+        } else if (TakeTag("<DES>", line, rest)) {
+            study.description = r.multiline();
+        } else {
+            break;
+        }
+        line = r.text();
+    }
+    data.date = line;
+    data.client = r.multiline();
+    data.author = r.multiline();
+    data.description = r.multiline();
+    project = data;
+
+    TSuperficie& surface = study.superficie;
+    surface.dxfFile = r.text();
+    if (!surface.dxfFile.empty() && context.loadDxf && !context.loadDxf(study, surface.dxfFile)) {
+        result.warnings.push_back(TextOf(kTextCannotOpen) + ": " + surface.dxfFile);
+        surface.dxfFile.clear();
+    }
+    const long long layers = r.integer();
+    surface.dxfLayers.clear();
+    for (long long i = 0; i < layers; ++i) {
+        std::string layer = r.text();
+        if (!surface.dxfFile.empty()) {
+            surface.dxfLayers.push_back(std::move(layer));
+        }
+    }
+
+    for (int slot = 0; slot < slots; ++slot) {
+        readZone(r, study.zonas, slot, context);
+    }
+    study.zonas.colSelected = r.colour();
+    study.zonas.colLaneText = r.colour();
+    readPoints(r, study, context, catalogue, result);
+
+    if (version > 1) {
+        for (int slot = 0; slot < slots; ++slot) {
+            ZoneRequirements& q = study.zonas.zonas[static_cast<size_t>(slot)].requirements;
+            for (std::string* t :
+                 {&q.speedClass, &q.situation, &q.value, &q.lightingClass, &q.lightPollution}) {
+                *t = r.text();
+            }
+        }
+        MaintenanceChoices& m = study.zonas.maintenance;
+        for (std::string* t : {&m.lampType, &m.hours, &m.cleaning, &m.pollution, &m.ipClass}) {
+            *t = r.text();
+        }
+        m.factor = r.real();
+    }
+}
+
+} // namespace
+
+// ---- the open file ---------------------------------------------------------------
+
+StudyTextReader::StudyTextReader(std::string text, std::string fileName)
+    : text_(std::move(text)), fileName_(std::move(fileName))
+{
+}
+
+bool StudyTextReader::ReadTextLine(std::string& line)
+{
+    if (pos_ >= text_.size()) {
+        return false;
+    }
+    const size_t end = text_.find('\n', pos_);
+    const size_t stop = end == std::string::npos ? text_.size() : end;
+    rawLine_ = text_.substr(lineBegin_, stop - lineBegin_);
+    if (!rawLine_.empty() && rawLine_.back() == '\r') {
+        rawLine_.pop_back();
+    }
+    line = rawLine_.substr(std::min(pos_ - lineBegin_, rawLine_.size()));
+    lineNumber_ = nextLine_;
+    pos_ = stop;
+    lineBegin_ = pos_;
+    // Skip the white space up to the next text, counting the line ends crossed.
+    while (pos_ < text_.size() && std::string_view(kBlanks).find(text_[pos_]) != std::string_view::npos) {
+        if (text_[pos_] == '\n') {
+            ++nextLine_;
+            lineBegin_ = pos_ + 1;
+        }
+        ++pos_;
+    }
+    if (line == kNull) {
+        line.clear();
+    }
+    return true;
+}
+
+bool TakeTag(std::string_view tag, const std::string& line, std::string& rest)
+{
+    if (tag.size() == 5 && line.size() >= 5 && std::string_view(line).substr(0, 5) == tag) {
+        rest = line.substr(5);
+        return true;
+    }
+    rest = line;
+    return false;
+}
+
+// ---- writing ---------------------------------------------------------------------
+
+void WriteStudy(std::string& out, const TEstudio& study, const TDatPry& project)
+{
+    StudyWriter w(out);
+    w.line(TextOf(kTextProduct));
+    w.integer(kStudyFileVersion);
+    w.integer(project.studyKind);
+    w.triple(TVector(study.superficie.areaMax.x, study.superficie.areaMax.y, study.superficie.gridStep));
+    w.text(project.code.empty() ? "NONAME" : project.code);
+    w.tagged("<POB>", project.town);
+    w.tagged("<NOM>", study.name);
+    w.tagged("<DCR>", study.created);
+    if (!study.description.empty()) {
+        w.line("<DES>");
+        w.multiline(study.description);
+    }
+    w.text(project.date);
+    w.multiline(project.client);
+    w.multiline(project.author);
+    w.multiline(project.description);
+    w.text(study.superficie.dxfFile);
+    w.lines(study.superficie.dxfLayers);
+
+    for (const TZona& z : study.zonas.zonas) {
+        writeZone(w, z);
+    }
+    w.colour(study.zonas.colSelected);
+    w.colour(study.zonas.colLaneText);
+
+    w.line(fmt::format("{:5d}", study.puntos.points.size()));
+    for (const TPunto& p : study.puntos.points) {
+        w.triple(p.base);
+        w.triple(p.angles);
+        w.triple(TVector(p.flux, p.maintenance, p.arm));
+        w.line(fmt::format("{:4d}{:4d}", p.zone, p.shown ? 1 : 0));
+        w.text(p.code);
+    }
+
+    for (const TZona& z : study.zonas.zonas) {
+        const ZoneRequirements& q = z.requirements;
+        for (const std::string* t :
+             {&q.speedClass, &q.situation, &q.value, &q.lightingClass, &q.lightPollution}) {
+            w.text(*t);
+        }
+    }
+    const MaintenanceChoices& m = study.zonas.maintenance;
+    for (const std::string* t : {&m.lampType, &m.hours, &m.cleaning, &m.pollution, &m.ipClass}) {
+        w.text(*t);
+    }
+    w.line(fmt::format("{:5.2f}", m.factor));
+}
+
+std::string studyFileBytes(const std::vector<const TEstudio*>& studies, const TDatPry& project)
+{
+    std::string text;
+    for (size_t i = 0; i < studies.size(); ++i) {
+        if (i > 0) {
+            text += kStudySeparator;
+            text += "\r\n";
+        }
+        WriteStudy(text, *studies[i], project);
+    }
+    return encodeFileText(text);
+}
+
+bool writeStudyFile(const std::string& path, TDatPry& project, const std::vector<const TEstudio*>& studies,
+                    std::string* message)
+{
+    if (project.code.empty()) {
+        project.code = "NONAME";
+    }
+    std::string error;
+    if (!writeFileAtomically(path, studyFileBytes(studies, project), &error)) {
+        if (message) {
+            *message = TextOf(kTextSaveFailed) + "\n" + error;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SaveStudyFile(TDatos& datos, const std::vector<const TEstudio*>& studies, std::string* message)
+{
+    if (!writeStudyFile(datos.currentFile, datos.project, studies, message)) {
+        return false;
+    }
+    datos.modified = false;
+    return true;
+}
+
+// ---- reading ---------------------------------------------------------------------
+
+StudyFileContext studyFileContextOf(const TDatos& datos)
+{
+    StudyFileContext context;
+    context.pavementsDir = datos.pavementsDir;
+    context.luminairesDir = datos.luminairesDir;
+    context.owner = datos.company.shortName;
+    context.colours = datos.colours;
+    // A missing or unreadable file leaves the tables empty: the zones then get 0 values.
+    ReadRoadClassification(datos.ProgramDir() + "EFICIENCIA.INI", context.classification);
+    return context;
+}
+
+void ReadStudy(StudyTextReader& file, const StudyFileContext& context, const Catalogue& catalogue,
+               TDatPry& project, const StudySink& sink, StudyReadResult& result)
+{
+    BlockReader reader(file);
+    TEstudio study;
+    bool begun = false;
+    try {
+        readBlock(reader, study, begun, context, catalogue, project, result);
+    } catch (const ReadFailure& failure) {
+        result.ok = false;
+        result.message = failure.message;
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.message = TextOf(kTextCannotOpen) + file.fileName() + "\n" + e.what();
+    }
+    if (begun) {
+        finishStudy(study, context);
+        ++result.studies;
+        sink(std::move(study));
+    }
+}
+
+StudyReadResult readStudyFile(const std::string& path, const StudyFileContext& context, TDatPry& project,
+                              const StudySink& sink)
+{
+    StudyReadResult result;
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        result.ok = false;
+        result.message = TextOf(kTextCannotOpen) + ": " + path;
+        return result;
+    }
+    // The catalogue is needed only by blocks with light points, which say so if it
+    // could not be opened.
+    Catalogue catalogue;
+    CatalogueConfig config;
+    config.directory = context.luminairesDir;
+    std::string error;
+    catalogue.open(config, error);
+
+    StudyTextReader file(decodeFileText(bytes), path);
+    ReadStudy(file, context, catalogue, project, sink, result);
+    std::string line;
+    while (result.ok && file.ReadTextLine(line) && line.starts_with(kStudySeparator)) {
+        ReadStudy(file, context, catalogue, project, sink, result);
+    }
+    if (!result.missingCodes.empty()) {
+        std::string codes;
+        for (const std::string& c : result.missingCodes) {
+            codes += (codes.empty() ? "" : ", ") + fmt::format("\"{}\"", c);
+        }
+        result.warnings.push_back(TextOf(kTextCodeNotFound) + ": " + codes);
+    }
+    return result;
+}
+
+StudyReadResult OpenStudyFile(TDatos& datos, const StudyFileContext& context, const StudySink& sink)
+{
+    StudyReadResult result = readStudyFile(datos.currentFile, context, datos.project, sink);
+    datos.modified = false;
+    datos.resultsValid = false;
+    return result;
+}
+
+bool copyStudy(const TEstudio& study, const TDatPry& project, const StudyFileContext& context, TEstudio& copy,
+               std::string* message)
+{
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec);
+    if (ec) {
+        dir = "/tmp";
+    }
+    std::string path = (dir / "norvak-study-XXXXXX.psb").string();
+    const int fd = ::mkstemps(path.data(), 4);
+    if (fd < 0) {
+        if (message) {
+            *message = TextOf(105);
+        }
+        return false;
+    }
+    ::close(fd);
+
+    TDatPry scratch = project;
+    bool ok = writeStudyFile(path, scratch, {&study}, message);
+    if (ok) {
+        bool got = false;
+        const StudyReadResult read = readStudyFile(path, context, scratch, [&](TEstudio&& s) {
+            copy = std::move(s);
+            got = true;
+        });
+        ok = read.ok && got;
+        if (!ok && message) {
+            *message = read.message;
+        }
+    }
+    fs::remove(path, ec);
+    return ok;
+}
+
+} // namespace norvak

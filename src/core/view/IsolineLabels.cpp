@@ -1,0 +1,32 @@
+#include "core/view/IsolineLabels.h"
+
+namespace norvak {
+
+bool IsolineLabels::overlapsPlaced(ScreenPoint topLeft, ScreenPoint size) const
+{
+    for (const IsolineLabel& old : labels_) {
+        if (topLeft.x < old.topLeft.x + old.size.x && old.topLeft.x < topLeft.x + size.x &&
+            topLeft.y < old.topLeft.y + old.size.y && old.topLeft.y < topLeft.y + size.y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsolineLabels::place(const std::vector<TVector>& points, const TObservador& camera, std::string text,
+                          ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed)
+{
+    for (size_t i = points.size() / 2; i < points.size(); ++i) {
+        if (!allowed(points[i])) {
+            continue;
+        }
+        const ScreenPoint at = camera.toPixel(points[i]);
+        if (!overlapsPlaced(at, size)) {
+            labels_.push_back({std::move(text), at, size, colour});
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace norvak

@@ -1,0 +1,383 @@
+// The batch tool norvak-calc, run as a program on the example projects and on broken
+// files: its exit statuses, its tables, its JSON against the model, its CSV files and
+// the tilt search.
+#include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
+#include "core/calc/Calculate.h"
+#include "core/project/ExampleProjects.h"
+#include "core/project/StudyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <map>
+#include <memory>
+#include <sys/wait.h>
+
+using namespace norvak;
+using namespace norvak::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Just enough JSON to check the tool's document: a parse error fails the test.
+struct Json
+{
+    enum Kind
+    {
+        Null,
+        Bool,
+        Number,
+        String,
+        Array,
+        Object
+    } kind = Null;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::map<std::string, Json> members;
+
+    const Json& operator[](const std::string& key) const
+    {
+        const auto it = members.find(key);
+        if (it == members.end()) {
+            ADD_FAILURE() << "no member " << key;
+            static const Json none;
+            return none;
+        }
+        return it->second;
+    }
+    const Json& operator[](size_t i) const { return items.at(i); }
+};
+
+class JsonParser
+{
+public:
+    explicit JsonParser(const std::string& s) : s_(s) {}
+
+    bool parse(Json& out)
+    {
+        if (!value(out)) {
+            return false;
+        }
+        blanks();
+        return i_ == s_.size();
+    }
+
+private:
+    void blanks()
+    {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) {
+            ++i_;
+        }
+    }
+    bool literal(const char* word)
+    {
+        const std::string w(word);
+        if (s_.compare(i_, w.size(), w) != 0) {
+            return false;
+        }
+        i_ += w.size();
+        return true;
+    }
+    bool string(std::string& out)
+    {
+        if (s_[i_] != '"') {
+            return false;
+        }
+        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
+            if (s_[i_] == '\\') {
+                ++i_;
+                const char e = s_[i_];
+                out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+            } else {
+                out += s_[i_];
+            }
+        }
+        return i_++ < s_.size();
+    }
+    bool value(Json& v)
+    {
+        blanks();
+        if (i_ >= s_.size()) {
+            return false;
+        }
+        const char c = s_[i_];
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++i_;
+            blanks();
+            if (s_[i_] == '}') {
+                ++i_;
+                return true;
+            }
+            for (;;) {
+                blanks();
+                std::string key;
+                if (!string(key)) {
+                    return false;
+                }
+                blanks();
+                if (s_[i_++] != ':' || !value(v.members[key])) {
+                    return false;
+                }
+                blanks();
+                if (s_[i_] == '}') {
+                    ++i_;
+                    return true;
+                }
+                if (s_[i_++] != ',') {
+                    return false;
+                }
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::Array;
+            ++i_;
+            blanks();
+            if (s_[i_] == ']') {
+                ++i_;
+                return true;
+            }
+            for (;;) {
+                if (!value(v.items.emplace_back())) {
+                    return false;
+                }
+                blanks();
+                if (s_[i_] == ']') {
+                    ++i_;
+                    return true;
+                }
+                if (s_[i_++] != ',') {
+                    return false;
+                }
+            }
+        }
+        if (c == '"') {
+            v.kind = Json::String;
+            return string(v.text);
+        }
+        if (literal("null")) {
+            v.kind = Json::Null;
+            return true;
+        }
+        if (literal("true") || literal("false")) {
+            v.kind = Json::Bool;
+            v.number = s_[i_ - 1] == 'e' && s_[i_ - 2] == 'u' ? 1 : 0;
+            return true;
+        }
+        size_t used = 0;
+        try {
+            v.number = std::stod(s_.substr(i_), &used);
+        } catch (const std::exception&) {
+            return false;
+        }
+        v.kind = Json::Number;
+        i_ += used;
+        return true;
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+std::string shellQuoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
+
+struct ToolRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CalcTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetInterfaceLanguage(kSpanish);
+        ASSERT_TRUE(fs::exists(tool)) << "build norvak-calc first";
+    }
+
+    // Runs the tool in Spanish with the product data.
+    ToolRun run(const std::string& args)
+    {
+        const std::string out = dir.file("stdout");
+        const std::string err = dir.file("stderr");
+        const std::string command = shellQuoted(tool) + " --lang es --data " + shellQuoted(binDir()) + " " +
+                                    args + " >" + out + " 2>" + err;
+        ToolRun r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        readWholeFile(out, r.out);
+        readWholeFile(err, r.err);
+        return r;
+    }
+
+    std::string example(const std::string& name) const { return shellQuoted(exampleBinPath(name)); }
+
+    // A copy of the road example with one line changed.
+    std::string editedRoad(const std::string& from, const std::string& to)
+    {
+        std::string bytes;
+        EXPECT_TRUE(readWholeFile(exampleBinPath("Ejemplo vial.psb"), bytes));
+        std::vector<std::string> lines = textLines(bytes);
+        std::replace(lines.begin(), lines.end(), from, to);
+        const std::string path = dir.file("edited.psb");
+        writeBytes(path, joinLines(lines));
+        return shellQuoted(path);
+    }
+
+    TempDir dir{"calctool"};
+    std::string tool = binDir() + "norvak-calc";
+};
+
+} // namespace
+
+TEST_F(CalcTool, ExitStatuses)
+{
+    writeBytes(dir.file("garbage.psb"), "hello\r\n");
+    std::string road;
+    ASSERT_TRUE(readWholeFile(exampleBinPath("Ejemplo vial.psb"), road));
+    writeBytes(dir.file("short.psb"), road.substr(0, road.size() / 2));
+
+    const struct
+    {
+        std::string args;
+        int status;
+        std::string err; // a part of what standard error says
+    } cases[] = {
+        {"", 2, "usage: norvak-calc"},
+        {"--lang xx " + example("Ejemplo vial.psb"), 2, "usage: norvak-calc"},
+        {"--threads many " + example("Ejemplo vial.psb"), 2, "usage: norvak-calc"},
+        {"tilt " + example("Ejemplo vial.psb"), 2, "usage: norvak-calc"},
+        {"tilt " + example("Ejemplo aparcamiento.psb") + " --zone 0 --objective eh-avg", 2,
+         "usage: norvak-calc"},
+        {"--help", 0, ""},
+        {shellQuoted(dir.file("none.psb")), 1, TextOf(1012) + ": " + dir.file("none.psb")},
+        {shellQuoted(dir.file("garbage.psb")), 1, TextOf(1019)},
+        {shellQuoted(dir.file("short.psb")), 1, TextOf(1012) + dir.file("short.psb") + ":"},
+        {editedRoad("VL-ST-60", "XX-NOPE"), 3, "\"XX-NOPE\""},
+        {"tilt " + example("Ejemplo vial.psb") + " --zone 0 --objective eh-avg", 3, TextOf(1017)},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+    }
+    EXPECT_NE(run("--help").out.find("Exit status"), std::string::npos);
+}
+
+TEST_F(CalcTool, PrintsTheResultsOfEveryExample)
+{
+    for (const ExampleProject& e : buildExampleProjects()) {
+        const ToolRun r = run(example(e.fileName));
+        ASSERT_EQ(r.status, 0) << e.fileName << "\n" << r.err;
+        for (const TEstudio& s : e.studies) {
+            EXPECT_NE(r.out.find(s.name), std::string::npos) << e.fileName;
+            for (const TZona& z : s.zonas.zonas) {
+                if (z.calculate && z.hasOutline()) {
+                    EXPECT_NE(r.out.find(z.name), std::string::npos) << e.fileName << ": " << z.name;
+                }
+            }
+        }
+        EXPECT_NE(r.out.find(TextOf(551)), std::string::npos);
+        EXPECT_NE(r.out.find(TextOf(570)), std::string::npos);
+    }
+}
+
+TEST_F(CalcTool, JsonMatchesTheModel)
+{
+    const std::string file = exampleBinPath("Ejemplo alternativas.psb");
+    const ToolRun r = run(shellQuoted(file) + " --json -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json doc;
+    ASSERT_TRUE(JsonParser(r.out).parse(doc)) << r.out;
+
+    ReadBack model = readBack(file);
+    CalcOptions options;
+    options.dataDir = binDir();
+    EXPECT_EQ(doc["file"].text, file);
+    ASSERT_EQ(doc["studies"].items.size(), model.studies.size());
+    for (size_t i = 0; i < model.studies.size(); ++i) {
+        TEstudio& s = model.studies[i];
+        ASSERT_TRUE(calculate(s, model.project.studyKind, options).ok);
+        const Json& js = doc["studies"][i];
+        EXPECT_EQ(js["name"].text, s.name);
+        EXPECT_EQ(js["kind"].number, kStudyRoad);
+        EXPECT_EQ(js["points"].number, static_cast<double>(s.puntos.points.size()));
+        EXPECT_EQ(static_cast<float>(js["illuminance"]["avg"].number), s.zonas.eh.avg);
+        EXPECT_EQ(static_cast<float>(js["illuminance"]["u0"].number), s.zonas.eh.minOverAvg);
+        EXPECT_EQ(static_cast<float>(js["energy"]["index"].number), s.zonas.eficiencia.index);
+        EXPECT_EQ(js["energy"]["rating"].text, s.zonas.eficiencia.rating);
+
+        size_t k = 0;
+        for (int slot = 0; slot < kMaxZones; ++slot) {
+            const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
+            if (!z.hasOutline()) {
+                continue;
+            }
+            const Json& jz = js["zones"][k++];
+            EXPECT_EQ(jz["slot"].number, slot);
+            EXPECT_EQ(jz["name"].text, z.name);
+            EXPECT_EQ(jz["nx"].number, z.grid.nx);
+            EXPECT_EQ(static_cast<float>(jz["L"]["ue"].number), z.lum.minOverMax);
+            EXPECT_EQ(jz["class"].text, z.requirements.lightingClass);
+            // A figure not computed is null.
+            EXPECT_EQ(jz["TI"].kind == Json::Null, z.ti == -1) << z.name;
+            if (z.ti != -1) {
+                EXPECT_EQ(static_cast<float>(jz["TI"].number), z.ti);
+            }
+            ASSERT_EQ(jz["lanes"].items.size(), static_cast<size_t>(z.laneCount));
+            for (int lane = 0; lane < z.laneCount; ++lane) {
+                EXPECT_EQ(static_cast<float>(jz["lanes"][static_cast<size_t>(lane)]["Ul"].number),
+                          z.lanes[static_cast<size_t>(lane)].longitudinalUniformity);
+            }
+        }
+        EXPECT_EQ(k, js["zones"].items.size());
+    }
+}
+
+TEST_F(CalcTool, CsvHoldsTheNodesOfEveryCalculatedZone)
+{
+    const ToolRun r = run(example("Ejemplo aparcamiento.psb") + " --csv " + shellQuoted(dir.file("csv")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    for (const char* name : {"study1-zone0.csv", "study1-zone1.csv"}) {
+        std::string text;
+        ASSERT_TRUE(readWholeFile(dir.file("csv/") + name, text)) << name;
+        const std::vector<std::string> lines = textLines(text);
+        EXPECT_EQ(lines[0], "x,y,Eh,Ev,L,counts");
+        EXPECT_EQ(lines.size(), 1u + 20 * 8) << name;
+    }
+    // The island is not calculated: no file, and the nodes it covers do not count.
+    EXPECT_FALSE(fs::exists(dir.file("csv/study1-zone2.csv")));
+    std::string south;
+    ASSERT_TRUE(readWholeFile(dir.file("csv/study1-zone1.csv"), south));
+    EXPECT_NE(south.find(",0\n"), std::string::npos);
+}
+
+TEST_F(CalcTool, TiltSearchPrintsEveryTiltAndSavesTheChosenOne)
+{
+    const std::string saved = dir.file("tilted.psb");
+    const ToolRun r = run("tilt " + example("Ejemplo alternativas.psb") +
+                          " --study 2 --zone 3 --objective l-u0 --max-tilt 2 --save " + shellQuoted(saved));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* tilt : {"0°", "1°", "2°"}) {
+        EXPECT_NE(r.out.find("  " + std::string(tilt) + " "), std::string::npos) << r.out;
+    }
+
+    const ReadBack back = readBack(saved);
+    ASSERT_TRUE(back.result.ok) << back.result.message;
+    ASSERT_EQ(back.studies.size(), 2u);
+    const float chosen = back.studies[1].puntos.points.front().tilt();
+    EXPECT_NE(r.out.find(fmt::format(": {}°\n", chosen)), std::string::npos) << r.out;
+    EXPECT_EQ(back.studies[0].puntos.points.front().tilt(), 0); // the other study as it was
+}

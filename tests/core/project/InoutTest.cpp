@@ -1,0 +1,587 @@
+// The study file: its lines as written, older versions, the failures of reading, and
+// the faults of the format that the reader and writer get past.
+#include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "core/app/TextEncoding.h"
+#include "core/calc/Calculate.h"
+#include "core/project/StudyFixture.h"
+#include "core/requirements/RoadClassSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace norvak;
+using namespace norvak::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<TVector> rectangle(float x0, float y0, float x1, float y1)
+{
+    return {TVector(x0, y0, 0), TVector(x1, y0, 0), TVector(x1, y1, 0), TVector(x0, y1, 0)};
+}
+
+TPunto point(TVector base, const std::string& code)
+{
+    TPunto p;
+    resetPoint(p, base);
+    p.angles = TVector(0, 5, 90);
+    p.flux = 9.6f;
+    p.maintenance = 0.87f;
+    p.arm = 1;
+    p.zone = 3;
+    p.code = code;
+    return p;
+}
+
+// One carriageway of two lanes with two light points of different luminaires; every
+// number is exact at three decimals.
+TEstudio smallStudy(const std::string& name = "Tramo")
+{
+    TEstudio s;
+    resetZones(s.zonas, -1, defaultColours());
+    s.name = name;
+    s.superficie.areaMax = TVector(30, 7, 0);
+    TZona& z = s.zonas.zonas[3];
+    z.name = "Calzada";
+    z.active = true;
+    z.q0 = 0.07f;
+    z.arrangement = "UI";
+    z.spacing = 30;
+    z.setback = 0.5f;
+    z.outline = rectangle(0, 0, 30, 7);
+    z.observer = TVector(60, 1.75f, 1.5f);
+    z.requestedNx = 10;
+    z.requestedNy = 4;
+    z.gridSpacingX = 3;
+    z.gridSpacingY = 1.75;
+    z.laneCount = 2;
+    z.lanes[0].outline = rectangle(0, 0, 30, 3.5f);
+    z.lanes[0].observer = TVector(60, 1.75f, 1.5f);
+    z.lanes[1].outline = rectangle(0, 3.5f, 30, 7);
+    z.lanes[1].observer = TVector(60, 5.25f, 1.5f);
+    EXPECT_TRUE(setZoneSurface(s.zonas, 3, productContext().pavementsDir + "R3"));
+    z.requirements.lightingClass = "ME4b";
+    RecomputeRequirements(s, productContext().classification);
+    s.zonas.maintenance = {"Sodio alta presión", "4000", "2", "Bajo", "IP6X", 0.87};
+    buildGrid(z);
+    s.puntos.points.push_back(point(TVector(0, -0.5f, 8), "VL-ST-60"));
+    s.puntos.points.push_back(point(TVector(30, -0.5f, 8), "AS-100"));
+    return s;
+}
+
+TDatPry smallProject()
+{
+    TDatPry p;
+    p.code = "Camino";
+    p.date = "01/02/2003";
+    p.studyKind = kStudyRoad;
+    return p;
+}
+
+std::string smallStudyText()
+{
+    std::string text;
+    WriteStudy(text, smallStudy(), smallProject());
+    return text;
+}
+
+// Index of the first line equal to `line` at or after `from`.
+size_t indexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0)
+{
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i] == line) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no line " << line;
+    return lines.size() - 1;
+}
+
+class StudyFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetInterfaceLanguage(kSpanish); }
+
+    // Writes `text` as a file and reads it.
+    ReadBack readText(const std::string& text, const StudyFileContext& context = productContext())
+    {
+        writeBytes(path, text);
+        return readBack(path, context);
+    }
+
+    TempDir dir{"studyfile"};
+    std::string path = dir.file("study.psb");
+};
+
+} // namespace
+
+TEST_F(StudyFile, WritesTheHeaderLinesOfTheFormat)
+{
+    TEstudio s = smallStudy();
+    TDatPry project = smallProject();
+    project.code.clear();
+    std::string message;
+    ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message)) << message;
+    EXPECT_EQ(project.code, "NONAME");
+
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    const std::vector<std::string> lines = textLines(bytes);
+    const std::vector<std::string> head = {"NORVAK",     "3",
+                                           "2",          "  30.000   7.000   0.500",
+                                           "NONAME",     "<POB>(null)",
+                                           "<NOM>Tramo", "<DCR>(null)",
+                                           "01/02/2003", "0",
+                                           "0",          "0",
+                                           "(null)",     "0"};
+    ASSERT_GT(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
+
+    const size_t points = indexOf(lines, "    2");
+    EXPECT_EQ(lines[points + 1], "   0.000  -0.500   8.000");
+    EXPECT_EQ(lines[points + 3], "   9.600   0.870   1.000");
+    EXPECT_EQ(lines[points + 4], "   3   1");
+    EXPECT_EQ(lines.back(), " 0.87");
+
+    // A description goes in its tagged lines.
+    s.description = "Primera\r\nSegunda";
+    std::string text;
+    WriteStudy(text, s, smallProject());
+    const std::vector<std::string> described = textLines(text);
+    EXPECT_EQ(std::vector<std::string>(described.begin() + 8, described.begin() + 12),
+              (std::vector<std::string>{"<DES>", "2", "Primera", "Segunda"}));
+}
+
+TEST_F(StudyFile, ReadsVersionTwoFiles)
+{
+    // Five zone slots, LF line ends, Windows-1252, study kind 3, no tagged header lines,
+    // a grid spacing with a comma and a lane outline closed by a repeated point.
+    const ReadBack r = readBack(std::string(NORVAK_TEST_DATA) + "/project/version2.psb");
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 1u);
+    EXPECT_EQ(r.project.studyKind, kStudyRoad);
+    EXPECT_EQ(r.project.code, "Camino Viejo");
+    EXPECT_EQ(r.project.town, "");
+    EXPECT_EQ(r.project.client, "Ayuntamiento de Peñíscola");
+    EXPECT_EQ(r.project.author, "");
+    EXPECT_EQ(r.project.description, "Tramo urbano");
+    const TEstudio& s = r.studies[0];
+    EXPECT_EQ(s.name, "");
+    EXPECT_EQ(s.created, "");
+    EXPECT_EQ(s.description, "");
+    const TZona& z = s.zonas.zonas[1];
+    EXPECT_EQ(z.pav->name, "R2");
+    EXPECT_DOUBLE_EQ(z.gridSpacingX, 1.5);
+    EXPECT_DOUBLE_EQ(z.gridSpacingY, 1.5);
+    EXPECT_EQ(z.lanes[0].outline.size(), 4u);
+    EXPECT_EQ(z.lanes[1].outline.size(), 4u);
+    EXPECT_EQ(activeZoneCount(s.zonas), 1);
+    EXPECT_EQ(z.requirements.lightingClass, "ME4b");
+    EXPECT_GT(z.requirements.meLm, 0); // recomputed from the class
+    EXPECT_DOUBLE_EQ(s.zonas.maintenance.factor, 0.8);
+    ASSERT_EQ(s.puntos.points.size(), 1u);
+    EXPECT_NE(s.puntos.points[0].tabla, nullptr);
+    EXPECT_EQ(s.puntos.points[0].family, "Vial LED Vela");
+    EXPECT_EQ(s.puntos.points[0].powerText, "60");
+}
+
+TEST_F(StudyFile, ReadsVersionOneFiles)
+{
+    // Ten zone slots, no classification after the light points, no "<IND>" line.
+    const ReadBack r = readBack(std::string(NORVAK_TEST_DATA) + "/project/version1.psb");
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 1u);
+    EXPECT_EQ(r.project.studyKind, kStudyArea);
+    EXPECT_EQ(r.project.town, "Girona");
+    EXPECT_EQ(r.project.author, "Oficina técnica");
+    const TEstudio& s = r.studies[0];
+    EXPECT_EQ(s.name, "Plaza mayor");
+    EXPECT_EQ(s.created, "01/02/2003 10:00:00");
+    EXPECT_EQ(s.description, "Primera línea\r\nSegunda línea");
+    const TZona& z = s.zonas.zonas[0];
+    EXPECT_TRUE(z.calculate);
+    EXPECT_EQ(z.gridSpacingX, 0);
+    EXPECT_EQ(z.requestedNx, 10);
+    expectNear(z.observer, TVector(-5, 15, 1.5f), 0, "observer");
+    EXPECT_EQ(z.requirements.lightingClass, "");
+    EXPECT_DOUBLE_EQ(s.zonas.maintenance.factor, 1);
+    ASSERT_EQ(s.puntos.points.size(), 1u);
+    EXPECT_EQ(s.puntos.points[0].zone, -1);
+    EXPECT_NE(s.puntos.points[0].tabla, nullptr);
+}
+
+TEST_F(StudyFile, ReadsEveryBlockInOrder)
+{
+    const TEstudio a = smallStudy("A");
+    const TEstudio b = smallStudy("B");
+    const TEstudio c = smallStudy("C");
+    const ReadBack r = roundTrip({&a, &b, &c}, smallProject(), path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 3u);
+    const TEstudio* written[] = {&a, &b, &c};
+    for (size_t i = 0; i < 3; ++i) {
+        expectSameStudy(*written[i], r.studies[i], 0, false);
+    }
+    expectSameProject(smallProject(), r.project);
+}
+
+struct FailureCase
+{
+    const char* what;
+    std::function<void(std::vector<std::string>&)> edit;
+    std::function<void(StudyFileContext&, const TempDir&)> setUp;
+    // The message, given the study file's path, the context and the edited lines.
+    std::function<std::string(const std::string&, const StudyFileContext&, const std::vector<std::string>&)>
+        message;
+    int studies; // handed over, complete or not
+    size_t points = 0;
+};
+
+TEST_F(StudyFile, FailuresSayWhatAndWhereAndKeepWhatWasRead)
+{
+    const auto noEdit = [](std::vector<std::string>&) {};
+    const auto noSetUp = [](StudyFileContext&, const TempDir&) {};
+    const auto replace = [](const std::string& from, const std::string& to, const std::string& after = "") {
+        return [=](std::vector<std::string>& l) {
+            l[indexOf(l, from, after.empty() ? 0 : indexOf(l, after))] = to;
+        };
+    };
+    const auto atLine = [](const std::string& line, const std::string& shown = "") {
+        return [=](const std::string& file, const StudyFileContext&, const std::vector<std::string>& l) {
+            const size_t i = indexOf(l, line);
+            return fmt::format("{}{}:{}\n\"{}\"", TextOf(1012), file, i + 1, shown.empty() ? line : shown);
+        };
+    };
+    const auto copyCatalogue = [](const TempDir& d, std::vector<std::string> tables) {
+        for (const char* db : {"LUMI.DB", "LAMP.DB"}) {
+            tables.emplace_back(db);
+        }
+        for (const std::string& f : tables) {
+            fs::copy_file(productContext().luminairesDir + f, d.file(f));
+        }
+    };
+
+    const FailureCase cases[] = {
+        {"not a study file", replace("NORVAK", "OTHER"), noSetUp,
+         [](auto&, auto&, auto&) { return TextOf(1019); }, 0},
+        {"empty file", [](std::vector<std::string>& l) { l.clear(); }, noSetUp,
+         [](auto&, auto&, auto&) { return TextOf(1019); }, 0},
+        {"road surface missing", replace("R3", "R9"), noSetUp,
+         [](auto&, const StudyFileContext& c, auto&) { return TextOf(1012) + c.pavementsDir + "R9.TAB"; }, 1},
+        {"road surface outside its folder", replace("R3", "../TABLAS/R3"), noSetUp,
+         [](auto&, const StudyFileContext& c, auto&) {
+             return TextOf(1012) + c.pavementsDir + "../TABLAS/R3.TAB";
+         },
+         1},
+        {"road surface refused", noEdit,
+         [](StudyFileContext& c, const TempDir& d) {
+             writeBytes(d.file("R3.TAB"), "not a table");
+             c.pavementsDir = d.file("");
+         },
+         [](const std::string& file, auto&, auto&) { return TextOf(1012) + ": " + file; }, 1},
+        {"no catalogue", noEdit, [](StudyFileContext& c, const TempDir& d) { c.luminairesDir = d.file(""); },
+         [](auto&, auto&, auto&) { return TextOf(1013); }, 1},
+        {"photometric file missing: the points before it stay", noEdit,
+         [&](StudyFileContext& c, const TempDir& d) {
+             copyCatalogue(d, {"VL-ST-60.TAB"});
+             c.luminairesDir = d.file("");
+         },
+         [](auto&, const StudyFileContext& c, auto&) {
+             return TextOf(1012) + ":\n\n" + c.luminairesDir + "AS-100.TAB\n\n" + TextOf(1022);
+         },
+         1, 1},
+        {"photometric file of another maker", noEdit,
+         [](StudyFileContext& c, const TempDir&) { c.owner = "OTHER"; },
+         [](auto&, const StudyFileContext& c, auto&) {
+             return TextOf(1012) + ": \n\n" + c.luminairesDir + "VL-ST-60.TAB\n\n " + TextOf(1022);
+         },
+         1},
+        {"file ends early", [](std::vector<std::string>& l) { l.resize(indexOf(l, "AS-100") - 2); }, noSetUp,
+         [](const std::string& file, auto&, const std::vector<std::string>& l) {
+             return fmt::format("{}{}:{}", TextOf(1012), file, l.size() + 1);
+         },
+         1, 1},
+        {"malformed number", replace("   0.070", "   0,0x7"), noSetUp, atLine("   0,0x7", "0,0x7"), 1},
+        {"more than five lanes", replace("2", "6", "<IND>"), noSetUp, atLine("6", "6"), 1},
+        {"two values where three belong", replace("   0.000  -0.500   8.000", "   0.000  -0.500"), noSetUp,
+         atLine("   0.000  -0.500"), 1},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = textLines(smallStudyText());
+        c.edit(lines);
+        const TempDir data("failure");
+        StudyFileContext context = productContext();
+        c.setUp(context, data);
+        const ReadBack r = readText(joinLines(lines), context);
+        EXPECT_FALSE(r.result.ok);
+        EXPECT_EQ(r.result.message, c.message(path, context, lines));
+        ASSERT_EQ(r.result.studies, c.studies);
+        ASSERT_EQ(r.studies.size(), static_cast<size_t>(c.studies));
+        if (c.studies > 0) {
+            EXPECT_EQ(r.studies[0].puntos.points.size(), c.points);
+        }
+    }
+
+    const ReadBack missing = readBack(dir.file("none.psb"));
+    EXPECT_FALSE(missing.result.ok);
+    EXPECT_EQ(missing.result.message, TextOf(1012) + ": " + dir.file("none.psb"));
+}
+
+TEST_F(StudyFile, AFailingBlockLeavesTheStudiesBeforeIt)
+{
+    std::vector<std::string> second = textLines(smallStudyText());
+    second[indexOf(second, "R3")] = "R9";
+    const ReadBack r = readText(smallStudyText() + "<MES>\r\n" + joinLines(second));
+    EXPECT_FALSE(r.result.ok);
+    ASSERT_EQ(r.studies.size(), 2u);
+    expectSameStudy(smallStudy(), r.studies[0], 0, false);
+}
+
+TEST_F(StudyFile, SavingNeverDestroysThePreviousFile)
+{
+    const TempDir settings("settings");
+    TDatos datos(settings.file("norvak"), settings.file("config"));
+    datos.project = smallProject();
+    datos.currentFile = path;
+    datos.modified = true;
+    writeBytes(path, "previous");
+    const TEstudio s = smallStudy();
+
+    // The file system refuses more than 512 bytes part-way through the write.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::string message;
+    const bool saved512 = SaveStudyFile(datos, {&s}, &message);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved512);
+    EXPECT_TRUE(message.starts_with(TextOf(103))) << message;
+    EXPECT_TRUE(datos.modified);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "previous");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("")), fs::directory_iterator()), 1);
+
+    datos.currentFile = dir.file("no such folder/study.psb");
+    EXPECT_FALSE(SaveStudyFile(datos, {&s}, &message));
+    EXPECT_TRUE(message.starts_with(TextOf(103))) << message;
+
+    datos.currentFile = path;
+    ASSERT_TRUE(SaveStudyFile(datos, {&s}, &message)) << message;
+    EXPECT_FALSE(datos.modified);
+    EXPECT_TRUE(readBack(path).result.ok);
+}
+
+TEST_F(StudyFile, TextsReadBackWhole)
+{
+    const std::string longText(300, 'x');
+    TEstudio s = smallStudy(longText + "y");
+    s.description = longText + "\r\n\r\nlast";
+    s.zonas.zonas[3].name = "Calzada\r\nnorte";
+    s.zonas.zonas[3].requirements.situation = longText;
+    TDatPry project = smallProject();
+    project.client = longText + "z";
+    project.town = "   "; // blanks alone would vanish on reading and shift every line
+
+    const ReadBack r = roundTrip({&s}, project, path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    const TEstudio& back = r.studies[0];
+    EXPECT_EQ(back.name, longText + "y");
+    EXPECT_EQ(back.description, longText + "\r\n\r\nlast");
+    EXPECT_EQ(back.zonas.zonas[3].name, "Calzada  norte");
+    EXPECT_EQ(back.zonas.zonas[3].requirements.situation, longText);
+    EXPECT_EQ(r.project.client, longText + "z");
+    EXPECT_EQ(r.project.town, "");
+    EXPECT_EQ(back.puntos.points.size(), 2u);
+}
+
+TEST_F(StudyFile, WideValuesReadBack)
+{
+    // Values of 1000 and more fill their 8 columns and touch the value before them.
+    TEstudio s = smallStudy();
+    s.puntos.points[0].base = TVector(1234.5f, -999.25f, 1000);
+    s.zonas.zonas[3].outline[1] = TVector(12345.678f, -1000.5f, 0);
+    s.zonas.zonas[3].observer = TVector(1000, 2000, 3000);
+    const ReadBack r = roundTrip({&s}, smallProject(), path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    expectNear(r.studies[0].puntos.points[0].base, s.puntos.points[0].base, 0.0005f, "base");
+    expectNear(r.studies[0].zonas.zonas[3].outline[1], s.zonas.zonas[3].outline[1], 0.001f, "vertex");
+    expectNear(r.studies[0].zonas.zonas[3].observer, s.zonas.zonas[3].observer, 0, "observer");
+
+    const struct
+    {
+        const char* line;
+        TVector value;
+    } lines[] = {
+        {"1000.0001000.0001000.000", {1000, 1000, 1000}},
+        {"-100.000-100.000-100.000", {-100, -100, -100}},
+        {"9999.999   0.500-999.999", {9999.999f, 0.5f, -999.999f}},
+        {"12345.678-1000.500   8.000", {12345.678f, -1000.5f, 8}},
+        {"10000.00010000.000   8.000", {10000, 10000, 8}},
+        {"  1.5 2,5\t8", {1.5f, 2.5f, 8}},
+    };
+    for (const auto& c : lines) {
+        std::vector<std::string> text = textLines(smallStudyText());
+        text[indexOf(text, "    2") + 1] = c.line;
+        const ReadBack read = readText(joinLines(text));
+        ASSERT_TRUE(read.result.ok) << c.line << ": " << read.result.message;
+        expectNear(read.studies[0].puntos.points[0].base, c.value, 0.0005f, c.line);
+    }
+}
+
+TEST_F(StudyFile, LaneOutlinesDoNotGrow)
+{
+    const TEstudio s = smallStudy();
+    ReadBack r = roundTrip({&s}, smallProject(), path);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(r.result.ok) << r.result.message;
+        r = roundTrip({&r.studies[0]}, r.project, path);
+    }
+    EXPECT_EQ(r.studies[0].zonas.zonas[3].lanes[0].outline.size(), 4u);
+    EXPECT_EQ(r.studies[0].zonas.zonas[3].lanes[1].outline.size(), 4u);
+}
+
+TEST_F(StudyFile, ALuminaireMissingFromTheCatalogueKeepsThePointAndRefusesTheCalculation)
+{
+    std::vector<std::string> lines = textLines(smallStudyText());
+    // The code begins another one of the catalogue, whose data it must not take.
+    lines[indexOf(lines, "AS-100")] = "AS-10";
+    const ReadBack r = readText(joinLines(lines));
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    EXPECT_EQ(r.result.missingCodes, std::vector<std::string>{"AS-10"});
+    ASSERT_EQ(r.result.warnings.size(), 1u);
+    EXPECT_EQ(r.result.warnings[0], TextOf(1005) + ": \"AS-10\"");
+
+    TEstudio s = r.studies[0].clone();
+    const TPunto& missing = s.puntos.points[1];
+    EXPECT_EQ(missing.code, "AS-10");
+    EXPECT_EQ(missing.tabla, nullptr);
+    EXPECT_EQ(missing.family, "");
+    expectNear(missing.base, TVector(30, -0.5f, 8), 0, "base");
+    EXPECT_NE(s.puntos.points[0].tabla, nullptr); // not another luminaire's data either
+    std::string why;
+    EXPECT_FALSE(checkCalculable(s, kStudyRoad, &why));
+    EXPECT_FALSE(calculate(s, kStudyRoad).ok);
+
+    // Saving again loses nothing of it.
+    const ReadBack again = roundTrip({&r.studies[0]}, r.project, dir.file("again.psb"));
+    ASSERT_TRUE(again.result.ok);
+    expectSameStudy(r.studies[0], again.studies[0]);
+}
+
+TEST_F(StudyFile, EncodingFollowsTheTexts)
+{
+    const struct
+    {
+        const char* name;
+        bool utf8;
+    } cases[] = {{"Peñíscola", false}, {"Łódź → Kraków", true}};
+    for (const auto& c : cases) {
+        const TEstudio s = smallStudy(c.name);
+        std::string message;
+        TDatPry project = smallProject();
+        ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message)) << message;
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile(path, bytes));
+        EXPECT_EQ(isValidUtf8(bytes), c.utf8) << c.name;
+        std::string encoded = c.name;
+        if (!c.utf8) {
+            ASSERT_TRUE(utf8ToCp1252(c.name, encoded));
+        }
+        EXPECT_NE(bytes.find(encoded), std::string::npos) << c.name;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a line ends without CR at byte " << i;
+            }
+        }
+        const ReadBack r = readBack(path);
+        ASSERT_TRUE(r.result.ok) << r.result.message;
+        EXPECT_EQ(r.studies[0].name, c.name);
+    }
+}
+
+TEST_F(StudyFile, NewWindowCopiesThroughAUniqueTemporaryFile)
+{
+    const TempDir temp("tmp");
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    setenv("TMPDIR", temp.file("").c_str(), 1);
+
+    const TEstudio original = smallStudy();
+    const TDatPry project; // no code: the copy must not name the project
+    TEstudio copy;
+    std::string message;
+    const bool ok = copyStudy(original, project, productContext(), copy, &message);
+    if (previous) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+
+    ASSERT_TRUE(ok) << message;
+    expectSameStudy(original, copy, 0, false);
+    EXPECT_NE(copy.puntos.points[0].tabla, nullptr);
+    EXPECT_EQ(project.code, "");
+    EXPECT_TRUE(fs::is_empty(temp.file("")));
+}
+
+TEST_F(StudyFile, DxfBackgroundThatFailsToLoadIsDroppedWithAWarning)
+{
+    TEstudio s = smallStudy();
+    s.superficie.dxfFile = "/planos/calle.dxf";
+    s.superficie.dxfLayers = {"0", "EJES"};
+    std::string message;
+    TDatPry project = smallProject();
+    ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message));
+
+    for (const bool loads : {true, false}) {
+        StudyFileContext context = productContext();
+        std::string asked;
+        context.loadDxf = [&](TEstudio&, const std::string& file) {
+            asked = file;
+            return loads;
+        };
+        const ReadBack r = readBack(path, context);
+        ASSERT_TRUE(r.result.ok);
+        EXPECT_EQ(asked, "/planos/calle.dxf");
+        const TSuperficie& back = r.studies[0].superficie;
+        EXPECT_EQ(back.dxfFile, loads ? "/planos/calle.dxf" : "");
+        EXPECT_EQ(back.dxfLayers, loads ? s.superficie.dxfLayers : std::vector<std::string>{});
+        EXPECT_EQ(r.result.warnings, loads ? std::vector<std::string>{}
+                                           : std::vector<std::string>{TextOf(1012) + ": /planos/calle.dxf"});
+    }
+}
+
+TEST(StudyTextReader, SkipsBlankLinesAndLeadingBlanksAndMapsNull)
+{
+    StudyTextReader f("A\r\n\r\n   B  \n(null)\n\t7", "x.psb");
+    std::string line;
+    const std::vector<std::pair<std::string, int>> expected = {{"A", 1}, {"B  ", 3}, {"", 4}, {"7", 5}};
+    for (const auto& [text, number] : expected) {
+        ASSERT_TRUE(f.ReadTextLine(line));
+        EXPECT_EQ(line, text);
+        EXPECT_EQ(f.lineNumber(), number);
+    }
+    EXPECT_EQ(f.rawLine(), "\t7");
+    EXPECT_FALSE(f.ReadTextLine(line));
+
+    std::string rest;
+    EXPECT_TRUE(TakeTag("<POB>", "<POB>Reus", rest));
+    EXPECT_EQ(rest, "Reus");
+    EXPECT_FALSE(TakeTag("<POB>", "<PO", rest));
+    EXPECT_EQ(rest, "<PO");
+}
