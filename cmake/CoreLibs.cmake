@@ -40,6 +40,9 @@ foreach(entry ${NORVAK_CORE_DEPS})
   endif()
 endforeach()
 set_property(TARGET norvak_core_photometry norvak_core_model APPEND PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+# The calculation's loops over points run four points at a time only when sqrt need not
+# set errno and no floating-point trap has to be kept; neither changes a computed value.
+target_compile_options(norvak_core_calc PRIVATE -fno-math-errno -fno-trapping-math)
 
 # Everything at once, for the programs.
 add_library(norvak_core INTERFACE)

@@ -25,7 +25,6 @@ public:
     const LightSet& lights() const { return lights_; }
     // The road surface of zone `index` (its surface null when the zone has none).
     const ZoneSurface& surface(int index) const { return zoneSurfaces_[static_cast<size_t>(index)]; }
-    int threads() const { return threads_; }
     // The workers for a stage of `evaluations` luminaire-point evaluations: the
     // requested count; with the automatic choice (0), one for small stages, where
     // starting threads costs more than it saves.

@@ -1,9 +1,11 @@
-// The inner loop of the calculation: one luminaire's contribution to one point, with
-// everything that does not depend on the point worked out once per luminaire, and the
-// photometric and road-surface lookups reaching their interval through a direct index
-// instead of a scan. The lookups give exactly the numbers of intensity() and
-// reducedLuminanceCoefficient(); the contributions follow the formulas of the
-// calculation with trigonometric identities in place of repeated angle functions.
+// The inner loop of the calculation: one luminaire's contribution to a row of points,
+// with everything that does not depend on the point worked out once per luminaire and
+// row, the geometry of the points computed in branch-free batches the compiler runs
+// four at a time, and the photometric and road-surface lookups reaching their interval
+// through a direct index instead of a scan. The lookups give exactly the numbers of
+// intensity() and reducedLuminanceCoefficient(); the contributions follow the formulas
+// of the calculation with trigonometric identities in place of repeated angle
+// functions.
 //
 // Units: positions in metres, angles in degrees, intensities in cd/klm, fluxes in klm,
 // illuminances in lux, luminances in cd/m2.
@@ -202,15 +204,6 @@ struct PreparedLuminaire
     float flux = 0;     // F = flux x maintenance coefficient, klm
     float lampFlux = 0; // flux alone (veiling luminance), klm
     const FastTable* table = nullptr;
-
-    // Intensity (cd/klm) towards the direction d from the luminaire centre.
-    float intensityTowards(float dx, float dy, float dz) const
-    {
-        const float lx = m[0] * dx + m[1] * dy + m[2] * dz;
-        const float ly = m[3] * dx + m[4] * dy + m[5] * dz;
-        const float lz = m[6] * dx + m[7] * dy + m[8] * dz;
-        return table->intensity(planAzimuth(lx, ly), nadirDegrees(lx, ly, lz));
-    }
 };
 
 // The luminaire of a light point, reading intensities from `table` (made from the

@@ -176,63 +176,17 @@ void computeStatistics(TZonas& zones, bool area)
     zones.ev = statisticsOf(studyEv);
 }
 
-std::string zoneLabel(const TZona& zone, int index)
+// Builds the grid of every calculated zone and fills its node values, the rows of all
+// zones shared among the workers. `onRow` runs on the calling thread after each row it
+// computed, with the row's zone and the fraction of rows done. Returns the number of
+// workers the size of the work called for.
+int computeNodes(TEstudio& study, int kind, const CalcContext& context,
+                 const std::function<void(int zone, double fraction)>& onRow)
 {
-    return zone.name.empty() ? std::to_string(index + 1) : zone.name;
-}
-
-} // namespace
-
-bool checkCalculable(const TEstudio& study, int kind, std::string* message)
-{
-    for (const TPunto& p : study.puntos.points) {
-        if (p.tabla == nullptr) {
-            if (message != nullptr) {
-                *message = fmt::format("{} {}", TextOf(kTextPhotometricTable), TextOf(kTextNotAvailable));
-                if (!p.code.empty()) {
-                    *message += fmt::format(" ({})", p.code);
-                }
-            }
-            return false;
-        }
-    }
-    for (int i = 0; i < kMaxZones; ++i) {
-        const TZona& z = study.zonas.zonas[static_cast<size_t>(i)];
-        const bool needsSurface = z.hasOutline() && (z.calculate || (kind != kStudyArea && z.laneCount > 0));
-        if (needsSurface && (z.pav == nullptr || !(z.pav->q0 > 0))) {
-            if (message != nullptr) {
-                *message = fmt::format("{}: {} {}", zoneLabel(z, i), TextOf(kTextSurfaceType),
-                                       TextOf(kTextNotAvailable));
-            }
-            return false;
-        }
-    }
-    return true;
-}
-
-CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
-{
-    CalcResult result;
-    if (!checkCalculable(study, kind, &result.message)) {
-        return result;
-    }
-    const bool area = kind == kStudyArea;
-    auto report = [&](double fraction, CalcStep step, int zone) {
-        if (options.progress) {
-            options.progress({fraction, step, zone});
-        }
-    };
-
     TZonas& zones = study.zonas;
+    const bool area = kind == kStudyArea;
     zones.malla.clear();
-    updateBounds(zones);
-    const CalcContext context(study, options.threads, options.cancel);
-    auto cancelled = [&] {
-        result.cancelled = context.cancelled();
-        return result.cancelled;
-    };
-
-    // Grids and the work list: every row of every calculated zone.
+    // The work list: every row of every calculated zone.
     std::array<ZoneSetup, kMaxZones> setups;
     std::vector<GridRow> rows;
     int maxCols = 0;
@@ -272,10 +226,88 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
                        setups[static_cast<size_t>(task.zone)], context.surface(task.zone), lights, area,
                        scratch[static_cast<size_t>(worker)]);
         },
-        options.cancel,
+        context.cancelFlag(),
         [&](int i, int finished) {
-            report(kGridShare * finished / total, CalcStep::Grids, rows[static_cast<size_t>(i)].zone);
+            onRow(rows[static_cast<size_t>(i)].zone, static_cast<double>(finished) / total);
         });
+    return workers;
+}
+
+std::string zoneLabel(const TZona& zone, int index)
+{
+    return zone.name.empty() ? std::to_string(index + 1) : zone.name;
+}
+
+} // namespace
+
+bool checkCalculable(const TEstudio& study, int kind, std::string* message)
+{
+    for (const TPunto& p : study.puntos.points) {
+        if (p.tabla == nullptr) {
+            if (message != nullptr) {
+                *message = fmt::format("{} {}", TextOf(kTextPhotometricTable), TextOf(kTextNotAvailable));
+                if (!p.code.empty()) {
+                    *message += fmt::format(" ({})", p.code);
+                }
+            }
+            return false;
+        }
+    }
+    for (int i = 0; i < kMaxZones; ++i) {
+        const TZona& z = study.zonas.zonas[static_cast<size_t>(i)];
+        const bool needsSurface = z.hasOutline() && (z.calculate || (kind != kStudyArea && z.laneCount > 0));
+        if (needsSurface && (z.pav == nullptr || !(z.pav->q0 > 0))) {
+            if (message != nullptr) {
+                *message = fmt::format("{}: {} {}", zoneLabel(z, i), TextOf(kTextSurfaceType),
+                                       TextOf(kTextNotAvailable));
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+CalcResult calculateNodes(TEstudio& study, int kind, const CalcOptions& options)
+{
+    CalcResult result;
+    if (!checkCalculable(study, kind, &result.message)) {
+        return result;
+    }
+    const CalcContext context(study, options.threads, options.cancel);
+    computeNodes(study, kind, context, [&](int zone, double fraction) {
+        if (options.progress) {
+            options.progress({fraction, CalcStep::Grids, zone});
+        }
+    });
+    result.cancelled = context.cancelled();
+    result.ok = !result.cancelled;
+    return result;
+}
+
+CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
+{
+    CalcResult result;
+    if (!checkCalculable(study, kind, &result.message)) {
+        return result;
+    }
+    const bool area = kind == kStudyArea;
+    auto report = [&](double fraction, CalcStep step, int zone) {
+        if (options.progress) {
+            options.progress({fraction, step, zone});
+        }
+    };
+
+    TZonas& zones = study.zonas;
+    updateBounds(zones);
+    const CalcContext context(study, options.threads, options.cancel);
+    auto cancelled = [&] {
+        result.cancelled = context.cancelled();
+        return result.cancelled;
+    };
+
+    const int workers = computeNodes(study, kind, context, [&](int zone, double fraction) {
+        report(kGridShare * fraction, CalcStep::Grids, zone);
+    });
     if (cancelled()) {
         return result;
     }
@@ -292,14 +324,20 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
         // threshold increment and read nothing it writes: with more than one worker
         // they run beside it on a thread of their own.
         report(kGridShare, CalcStep::ThresholdIncrement, -1);
-        auto lanesAndSurround = [&] {
+        auto lanesAndSurround = [&](bool reporting) {
+            if (reporting) {
+                report(kGridShare + stage, CalcStep::LaneLuminance, -1);
+            }
             laneLuminance(study, context);
+            if (reporting) {
+                report(kGridShare + 1.5 * stage, CalcStep::SurroundRatio, -1);
+            }
             surroundRatio(study, context);
         };
         std::thread beside;
         if (workers > 1) {
             try {
-                beside = std::thread(lanesAndSurround);
+                beside = std::thread(lanesAndSurround, false);
             } catch (const std::system_error&) {
                 // no thread to be had: run them after the threshold increment
             }
@@ -308,8 +346,7 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
         if (beside.joinable()) {
             beside.join();
         } else {
-            report(kGridShare + stage, CalcStep::LaneLuminance, -1);
-            lanesAndSurround();
+            lanesAndSurround(true);
         }
         if (cancelled()) {
             return result;

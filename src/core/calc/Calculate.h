@@ -21,9 +21,11 @@ namespace norvak {
 enum class CalcStep
 {
     Grids,              // illuminance and luminance at the nodes of one zone
-    ThresholdIncrement, // TI of the zones with lanes (with several workers, the lane
-                        // luminance and SR are computed meanwhile)
-    LaneLuminance,      // luminance along the lanes' centre lines, SR of the carriageways
+    ThresholdIncrement, // TI of the zones with lanes (with several workers the lane
+                        // luminance and SR are computed meanwhile, without steps of
+                        // their own)
+    LaneLuminance,      // luminance along the lanes' centre lines
+    SurroundRatio,      // SR of the carriageways
     GlareMark,          // G of the zones
     EnergyRating,       // the energy-efficiency rating
 };
@@ -63,6 +65,11 @@ bool checkCalculable(const TEstudio& study, int kind, std::string* message);
 // Runs the whole calculation on `study` for the study kind (1 area, 2 road, 3 ambient).
 // Refuses to start, with a message, when checkCalculable fails; a cancelled run says so.
 CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options = {});
+
+// The first stage of calculate() alone: builds the grid of every calculated zone and
+// fills the horizontal, vertical (area studies) and luminance values of its nodes; no
+// statistics, road figures or rating. Refuses and reports cancellation as calculate().
+CalcResult calculateNodes(TEstudio& study, int kind, const CalcOptions& options = {});
 
 // The contributions of one light point to one point of `zone` (which must hold a road
 // surface): horizontal illuminance, vertical illuminance on the plane whose normal is

@@ -147,6 +147,21 @@ TEST(Calculate, OneAndManyThreadsGiveIdenticalResults)
     }
 }
 
+TEST(Calculate, NodeStageAloneGivesTheNodesOfTheFullRun)
+{
+    TEstudio full = roadStudy();
+    TEstudio nodes = full.clone();
+    ASSERT_TRUE(calculate(full, kStudyRoad).ok);
+    ASSERT_TRUE(calculateNodes(nodes, kStudyRoad).ok);
+    for (int z = 0; z < kMaxZones; ++z) {
+        const TZona& a = full.zonas.zonas[static_cast<size_t>(z)];
+        const TZona& b = nodes.zonas.zonas[static_cast<size_t>(z)];
+        EXPECT_EQ(a.grid.eh, b.grid.eh);
+        EXPECT_EQ(a.grid.lum, b.grid.lum);
+        EXPECT_EQ(b.lum.avg, 0); // no statistics
+    }
+}
+
 TEST(Calculate, RoadRunFillsEveryFigureWithFiniteValues)
 {
     TEstudio study = roadStudy();

@@ -1,0 +1,23 @@
+// Runs the calculation of one study on a worker thread while the interface goes on:
+// the progress window shows the stage and the percentage and offers Cancel, the
+// windows keep repainting, and the caller gets the result once the run has ended.
+// The progress window is application-modal meanwhile, so nothing can touch the study
+// while the worker writes its results.
+#pragma once
+
+#include "core/calc/Calculate.h"
+
+#include <QString>
+
+namespace norvak::gui {
+
+class TfrmProgreso;
+
+// The item shown for a stage of the run (the zone's name while its grid is computed).
+QString ProgressItem(const TEstudio& study, const CalcProgress& progress);
+
+// Calculates `study` for the study kind with the EFICIENCIA.INI of `dataDir`. Returns
+// when the worker has finished (a cancelled run says so in the result).
+CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir, TfrmProgreso& progress);
+
+} // namespace norvak::gui

@@ -1,0 +1,949 @@
+#include "gui/app/Formprincipal.h"
+
+#include "core/app/Datos.h"
+#include "core/model/Estudio.h"
+#include "core/project/Inout.h"
+#include "gui/app/CalculationRun.h"
+#include "gui/app/FormEditDescripcio.h"
+#include "gui/app/Formabout.h"
+#include "gui/app/Formopciones.h"
+#include "gui/app/HelpViewer.h"
+#include "gui/app/Pictures.h"
+#include "gui/app/PromptService.h"
+#include "gui/app/Texts.h"
+#include "gui/project/Formdatpry.h"
+#include "gui/view/Formprogreso.h"
+#include "gui/view/Formvista.h"
+#include "gui/view/Overlays.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace norvak::gui {
+
+namespace {
+
+// The application title: the product word, fixed (not from the string table).
+const QString kAppTitle = QStringLiteral("NORVAK");
+
+// The prefix of the recent-file items' names; the separator before them is
+// "mnPArchivo0", so that removing every item of that prefix removes it as well.
+const QString kRecentPrefix = QStringLiteral("mnPArchivo");
+
+bool hasProject()
+{
+    return TDatos::Instance().project.hasProject();
+}
+
+bool hasZoneInUse(const TEstudio& study)
+{
+    return std::any_of(study.zonas.zonas.begin(), study.zonas.zonas.end(),
+                       [](const TZona& zone) { return zone.active; });
+}
+
+QString projectFilter()
+{
+    return Text(102) + " (*.psb *.PSB)";
+}
+
+} // namespace
+
+std::array<int, 3> StatusPanelWidths(int width)
+{
+    return {width * 2 / 5, width / 5, width * 2 / 5};
+}
+
+TfrmPrincipal::TfrmPrincipal(QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), barra1_(new QToolBar(this)),
+      datPry_(new TfrmDatPry(this)), opciones_(new TformOpc(this)), progreso_(new TfrmProgreso(this)),
+      editDescripcio_(new TaoFormEditDescripcio(this))
+{
+    setObjectName("frmPrincipal");
+    setWindowIcon(CommandIcon("norvak"));
+    // Every study window draws the results of its last calculation over the scene.
+    TfrmVista::setOverlayPainter(drawResultOverlay);
+    mdi_->setObjectName("MDIArea");
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &TfrmPrincipal::subWindowActivated);
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    rebuildRecentMenu();
+    applyTexts();
+    RefreshCommandState();
+    resize(1024, 720);
+}
+
+TfrmPrincipal::~TfrmPrincipal()
+{
+    // The study windows go first: their destruction reports back to this window.
+    disconnect(mdi_, nullptr, this, nullptr);
+    destroyStudyWindows();
+}
+
+// ---- building -----------------------------------------------------------------
+
+QAction* TfrmPrincipal::command(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TfrmPrincipal::buildMenus()
+{
+    struct Item
+    {
+        const char* name;
+        int tag;
+        QKeySequence shortcut;
+        void (TfrmPrincipal::*slot)();
+    };
+    const auto addMenu = [this](const char* name, int tag) {
+        QMenu* menu = menuBar()->addMenu(QString());
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        setTag(menu->menuAction(), tag);
+        return menu;
+    };
+    const auto addItems = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            QAction* action = item.tag == 0 ? menu->addSeparator() : menu->addAction(QString());
+            action->setObjectName(item.name);
+            if (item.tag != 0) {
+                setTag(action, item.tag);
+                action->setShortcut(item.shortcut);
+                connect(action, &QAction::triggered, this, item.slot);
+            }
+        }
+    };
+    const auto exitItem = [this] { ExitItemClick(); };
+    const auto closeItem = [this] { mnPCerrarClick(); };
+
+    fileMenu_ = addMenu("FileMenu", 10);
+    addItems(fileMenu_, {{"Nuevo1", 11, QKeySequence("Ctrl+N"), &TfrmPrincipal::NuevoBtnClick},
+                         {"OpenItem", 12, QKeySequence("Ctrl+A"), &TfrmPrincipal::OpenItemClick}});
+    QAction* cerrar = fileMenu_->addAction(QString());
+    cerrar->setObjectName("mnPCerrar");
+    setTag(cerrar, 13);
+    connect(cerrar, &QAction::triggered, this, closeItem);
+    addItems(fileMenu_, {{"SaveItem", 14, QKeySequence("Ctrl+S"), &TfrmPrincipal::SaveItemClick},
+                         {"mnPSalvarComo", 15, {}, &TfrmPrincipal::mnPSalvarComoClick},
+                         {"N17", 0, {}, nullptr},
+                         {"Imprimir1", 16, QKeySequence("Ctrl+P"), &TfrmPrincipal::ImpBtnClick},
+                         {"N15", 0, {}, nullptr}});
+    separatorBeforeExit_ = command("N15");
+    QAction* salir = fileMenu_->addAction(QString());
+    salir->setObjectName("ExitItem");
+    setTag(salir, 17);
+    connect(salir, &QAction::triggered, this, exitItem);
+
+    QMenu* zona = addMenu("Zona1", 20);
+    addItems(zona, {{"ImportarDXF1", 23, {}, &TfrmPrincipal::btDXFClick},
+                    {"N2", 0, {}, nullptr},
+                    {"mnDefZona", 22, QKeySequence(Qt::Key_F6), &TfrmPrincipal::mnDefZonaClick}});
+
+    resultsMenu_ = addMenu("Resultados1", 30);
+    resultsMenuAction_ = resultsMenu_->menuAction();
+    addItems(resultsMenu_, {{"Calcular1", 31, QKeySequence(Qt::Key_F5), &TfrmPrincipal::ResultBtnClick},
+                            {"N1", 0, {}, nullptr},
+                            {"mnRParametros", 32, {}, &TfrmPrincipal::btVerResultadosClick}});
+
+    QMenu* opciones = addMenu("Opciones1", 40);
+    addItems(opciones, {{"DatosdelProyecto1", 41, {}, &TfrmPrincipal::DatosBtnClick},
+                        {"N20", 0, {}, nullptr},
+                        {"mnOPersonalizar", 42, {}, &TfrmPrincipal::mnOPersonalizarClick}});
+
+    windowMenu_ = addMenu("mnVentana", 50);
+    windowMenuAction_ = windowMenu_->menuAction();
+    addItems(windowMenu_, {{"mnNuevaVentana", 51, {}, &TfrmPrincipal::mnNuevaVentanaClick},
+                           {"N3", 0, {}, nullptr},
+                           {"mnVMosaicoH", 52, {}, &TfrmPrincipal::mnVMosaicoHClick},
+                           {"mnVMosaicoV", 53, {}, &TfrmPrincipal::mnVMosaicoVClick},
+                           {"mnVCascada", 54, {}, &TfrmPrincipal::mnVCascadaClick},
+                           {"mnVOrganizarTodos", 55, {}, &TfrmPrincipal::mnVOrganizarTodosClick}});
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TfrmPrincipal::rebuildWindowList);
+
+    QMenu* ayuda = addMenu("Help1", 56);
+    addItems(ayuda, {{"Contenido1", 58, {}, &TfrmPrincipal::HelpContentsClick},
+                     {"About1", 57, {}, &TfrmPrincipal::About1Click}});
+}
+
+void TfrmPrincipal::buildToolBar()
+{
+    struct Button
+    {
+        const char* name;
+        int tag;
+        const char* icon;
+        void (TfrmPrincipal::*slot)();
+    };
+    const Button buttons[] = {
+        {"NuevoBtn", 60, "nuevo", &TfrmPrincipal::NuevoBtnClick},
+        {"OpenBtn", 61, "abrir", &TfrmPrincipal::OpenItemClick},
+        {"SaveBtn", 62, "salvar", &TfrmPrincipal::SaveItemClick},
+        {nullptr, 0, nullptr, nullptr},
+        {"DatosBtn", 63, "datos", &TfrmPrincipal::DatosBtnClick},
+        {"ImpBtn", 64, "imprimir", &TfrmPrincipal::ImpBtnClick},
+        {nullptr, 0, nullptr, nullptr},
+        {"btDefZona", 67, "defzona", &TfrmPrincipal::mnDefZonaClick},
+        {"btDXF", 65, "dxf", &TfrmPrincipal::btDXFClick},
+        {nullptr, 0, nullptr, nullptr},
+        {"ResultBtn", 66, "calcular", &TfrmPrincipal::ResultBtnClick},
+        {"btVerResultados", 68, "parametros", &TfrmPrincipal::btVerResultadosClick},
+        {nullptr, 0, nullptr, nullptr},
+        {"btLineas", 110, "lineas", &TfrmPrincipal::btLineasClick},
+    };
+    barra1_->setObjectName("Barra1");
+    barra1_->setIconSize(QSize(32, 32));
+    barra1_->setMovable(true);
+    addToolBar(Qt::TopToolBarArea, barra1_);
+    for (const Button& b : buttons) {
+        if (b.name == nullptr) {
+            barra1_->addSeparator();
+            continue;
+        }
+        QAction* action = barra1_->addAction(CommandIcon(b.icon), QString());
+        action->setObjectName(b.name);
+        setTag(action, b.tag);
+        connect(action, &QAction::triggered, this, b.slot);
+        barra1_->widgetForAction(action)->setFixedSize(39, 39);
+    }
+}
+
+void TfrmPrincipal::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panels_[i]);
+    }
+    bar->installEventFilter(this);
+}
+
+// ---- texts and state ----------------------------------------------------------
+
+void TfrmPrincipal::applyTexts()
+{
+    setWindowTitle(Text(100));
+    for (QAction* action : findChildren<QAction*>()) {
+        const int tag = tagOf(action);
+        if (tag <= 0) {
+            continue;
+        }
+        const QString text = Text(tag);
+        if (barra1_->actions().contains(action)) {
+            action->setText(ShortHint(text));
+            action->setToolTip(ShortHint(text));
+            action->setStatusTip(LongHint(text));
+        } else {
+            action->setText(text);
+        }
+    }
+    if (!mergedStudy_.isNull()) {
+        mergedStudy_->resultsMenu()->setTitle(Text(30));
+        mergedStudy_->viewMenu()->setTitle(Text(212));
+    }
+}
+
+QString TfrmPrincipal::statusResultText() const
+{
+    if (!TDatos::Instance().resultsValid || activeStudy_.isNull()) {
+        return {};
+    }
+    switch (activeStudy_->shownResult()) {
+    case 0:
+        return Text(551);
+    case 1:
+        return Text(317);
+    default:
+        return Text(552);
+    }
+}
+
+void TfrmPrincipal::RefreshCommandState()
+{
+    const TDatos& datos = TDatos::Instance();
+    const bool project = hasProject();
+    const auto set = [this](const char* name, bool enabled) { command(name)->setEnabled(enabled); };
+
+    for (const char* name : {"NuevoBtn", "OpenBtn", "Nuevo1", "OpenItem"}) {
+        set(name, true);
+    }
+    set("SaveBtn", datos.modified);
+    set("SaveItem", datos.modified);
+    set("mnPSalvarComo", project);
+    set("mnPCerrar", project);
+    set("DatosBtn", project);
+    command("DatosdelProyecto1")->setVisible(command("DatosBtn")->isEnabled());
+    command("N20")->setVisible(command("DatosBtn")->isEnabled());
+    set("ImpBtn", project);
+    set("Imprimir1", project);
+    const bool areaStudy = datos.project.studyKind == kStudyArea;
+    for (const char* name : {"btDXF", "ImportarDXF1"}) {
+        command(name)->setVisible(areaStudy);
+        set(name, project);
+    }
+    const TEstudio* study = activeStudy_.isNull() ? nullptr : &activeStudy_->estudio();
+    const bool calculable = !datos.resultsValid && project && study != nullptr && hasZoneInUse(*study) &&
+                            !study->puntos.points.empty();
+    set("ResultBtn", calculable);
+    set("Calcular1", calculable);
+    set("btVerResultados", datos.resultsValid);
+    set("mnRParametros", datos.resultsValid);
+    set("btDefZona", project);
+    for (const char* name : {"Zona1", "Resultados1", "mnVentana"}) {
+        command(name)->setVisible(project);
+    }
+    mergeStudyMenus();
+
+    panels_[1]->setText(statusResultText());
+    panels_[2]->setText(datos.currentFile.empty() ? QString::fromStdString(datos.project.code)
+                                                  : QString::fromStdString(datos.currentFile));
+}
+
+void TfrmPrincipal::RefreshStudyWindows()
+{
+    for (TfrmVista* view : studyWindows()) {
+        view->refreshAll();
+    }
+}
+
+// ---- study windows ------------------------------------------------------------
+
+QList<TfrmVista*> TfrmPrincipal::studyWindows() const
+{
+    QList<TfrmVista*> views;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* view = qobject_cast<TfrmVista*>(sub->widget())) {
+            views.append(view);
+        }
+    }
+    return views;
+}
+
+TfrmVista* TfrmPrincipal::activeStudy() const
+{
+    return activeStudy_;
+}
+
+QMdiSubWindow* TfrmPrincipal::subWindowOf(const TfrmVista* view) const
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->widget() == view) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
+{
+    auto* view = new TfrmVista(std::move(study));
+    QMdiSubWindow* sub = mdi_->addSubWindow(view);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(CommandIcon("norvak"));
+    sub->installEventFilter(this);
+    sub->resize(std::max(mdi_->width() * 3 / 4, 640), std::max(mdi_->height() * 3 / 4, 460));
+    connect(view, &TfrmVista::modified, this, [this] {
+        TDatos& datos = TDatos::Instance();
+        datos.modified = true;
+        datos.resultsValid = false;
+        RefreshCommandState();
+    });
+    connect(view, &TfrmVista::calculateRequested, this, &TfrmPrincipal::ResultBtnClick);
+    connect(view, &TfrmVista::qualityParametersRequested, this, &TfrmPrincipal::btVerResultadosClick);
+    connect(view, &TfrmVista::commandsChanged, this, &TfrmPrincipal::RefreshCommandState);
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    // Offscreen or before the main window is shown no activation arrives: the new
+    // window is the active study all the same.
+    activeStudy_ = view;
+    return view;
+}
+
+void TfrmPrincipal::subWindowActivated(QMdiSubWindow* window)
+{
+    if (closingStudies_) {
+        return;
+    }
+    if (window == nullptr) {
+        // The last study window closed, or the main window lost the focus: the active
+        // study stays the one activated last while it exists.
+        if (mdi_->subWindowList().isEmpty()) {
+            activeStudy_ = nullptr;
+        }
+    } else if (auto* view = qobject_cast<TfrmVista*>(window->widget())) {
+        activeStudy_ = view;
+        view->applyTexts();
+    }
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::mergeStudyMenus()
+{
+    // While a study window is active its "Resultados" menu stands in place of the
+    // main window's and its "Ver" menu before "Ventana". (The menus of a study window
+    // that was destroyed went with it.)
+    if (mergedStudy_ != activeStudy_) {
+        if (!mergedStudy_.isNull()) {
+            menuBar()->removeAction(mergedStudy_->resultsMenu()->menuAction());
+            menuBar()->removeAction(mergedStudy_->viewMenu()->menuAction());
+        }
+        mergedStudy_ = activeStudy_;
+        if (!mergedStudy_.isNull()) {
+            QMenu* results = mergedStudy_->resultsMenu();
+            QMenu* view = mergedStudy_->viewMenu();
+            results->setTitle(Text(30));
+            view->setTitle(Text(212));
+            menuBar()->insertAction(resultsMenuAction_, results->menuAction());
+            menuBar()->insertAction(windowMenuAction_, view->menuAction());
+        }
+    }
+    if (!mergedStudy_.isNull()) {
+        mergedStudy_->resultsMenu()->menuAction()->setVisible(hasProject());
+    }
+    resultsMenuAction_->setVisible(hasProject() && mergedStudy_.isNull());
+    // One F5 at a time: the merged menu's "Calcular" takes it over.
+    command("Calcular1")->setShortcut(mergedStudy_.isNull() ? QKeySequence(Qt::Key_F5) : QKeySequence());
+}
+
+void TfrmPrincipal::rebuildWindowList()
+{
+    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) {
+        return;
+    }
+    windowListActions_.append(windowMenu_->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* sub : windows) {
+        QAction* item = windowMenu_->addAction(QString("&%1 %2").arg(number++).arg(sub->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(sub == mdi_->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, sub] { mdi_->setActiveSubWindow(sub); });
+        windowListActions_.append(item);
+    }
+}
+
+void TfrmPrincipal::destroyStudyWindows()
+{
+    // From the last to the first; nothing looks at a study window while they go.
+    closingStudies_ = true;
+    activeStudy_ = nullptr;
+    mergeStudyMenus();
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        delete *it;
+    }
+    closingStudies_ = false;
+}
+
+void TfrmPrincipal::closeAllStudyWindows()
+{
+    destroyStudyWindows();
+    TDatos::Instance().ResetProjectData();
+}
+
+// ---- the study file ------------------------------------------------------------
+
+bool TfrmPrincipal::openStudyFile(const QString& path)
+{
+    TDatos& datos = TDatos::Instance();
+    datos.currentFile = path.toStdString();
+    QList<TfrmVista*> opened;
+    const StudyReadResult result = OpenStudyFile(datos, studyFileContextOf(datos), [&](TEstudio&& study) {
+        TfrmVista* view = addStudyWindow(std::make_unique<TEstudio>(std::move(study)));
+        view->fitToExtents();
+        opened.append(view);
+    });
+    // The first study of the file is the active one.
+    if (!opened.isEmpty()) {
+        mdi_->setActiveSubWindow(subWindowOf(opened.first()));
+        activeStudy_ = opened.first();
+    }
+    if (!result.ok) {
+        // What was read stays open, but saving it must not replace the file it came
+        // from with the part that could be read: it has no file name any more.
+        datos.currentFile.clear();
+        PromptService::ask(kAppTitle, QString::fromStdString(result.message), QMessageBox::Ok,
+                           QMessageBox::Warning);
+        return false;
+    }
+    if (!result.warnings.empty()) {
+        QStringList lines;
+        for (const std::string& warning : result.warnings) {
+            lines << QString::fromStdString(warning);
+        }
+        PromptService::ask(kAppTitle, lines.join('\n'), QMessageBox::Ok, QMessageBox::Warning);
+    }
+    return true;
+}
+
+std::vector<const TEstudio*> TfrmPrincipal::studiesToSave() const
+{
+    // The active study first, then the others in the order they were created.
+    std::vector<const TEstudio*> studies;
+    if (!activeStudy_.isNull()) {
+        studies.push_back(&activeStudy_->estudio());
+    }
+    for (TfrmVista* view : studyWindows()) {
+        if (view != activeStudy_) {
+            studies.push_back(&view->estudio());
+        }
+    }
+    return studies;
+}
+
+bool TfrmPrincipal::writeStudyFile(QString* message)
+{
+    std::string reason;
+    const bool ok = SaveStudyFile(TDatos::Instance(), studiesToSave(), &reason);
+    *message = reason.empty() ? Text(103) : QString::fromStdString(reason);
+    return ok;
+}
+
+// ---- commands -------------------------------------------------------------------
+
+bool TfrmPrincipal::saveChangesPrompt()
+{
+    if (!TDatos::Instance().modified) {
+        return true;
+    }
+    switch (PromptService::ask(kAppTitle, Text(1007),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Question)) {
+    case QMessageBox::Yes:
+        SaveItemClick();
+        return !TDatos::Instance().modified;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmPrincipal::NuevoBtnClick()
+{
+    if (saveChangesPrompt()) {
+        closeAllStudyWindows();
+        if (PromptService::runModal(*datPry_) == QDialog::Accepted) {
+            mnNuevaVentanaClick();
+            RefreshStudyWindows();
+            mnDefZonaClick();
+        }
+    }
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::OpenItemClick()
+{
+    if (saveChangesPrompt()) {
+        closeAllStudyWindows();
+        FileQuestion question;
+        question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
+        question.filter = projectFilter();
+        question.fileName = "*.psb";
+        question.defaultSuffix = "psb";
+        const QString path = PromptService::askOpenFile(question);
+        if (!path.isEmpty() && openStudyFile(path)) {
+            PushRecentFile();
+            RefreshStudyWindows();
+        }
+    }
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::AbrirFicheroMenu(const QString& path)
+{
+    if (saveChangesPrompt()) {
+        closeAllStudyWindows();
+        if (QFileInfo::exists(path)) {
+            if (openStudyFile(path)) {
+                PushRecentFile();
+                RefreshStudyWindows();
+            }
+        } else {
+            PromptService::ask(kAppTitle, Text(1012) + path, QMessageBox::Ok, QMessageBox::Warning);
+        }
+    }
+    RefreshCommandState();
+}
+
+bool TfrmPrincipal::mnPCerrarClick()
+{
+    if (!saveChangesPrompt()) {
+        RefreshCommandState();
+        return false;
+    }
+    closeAllStudyWindows();
+    RefreshStudyWindows();
+    RefreshCommandState();
+    return true;
+}
+
+void TfrmPrincipal::SaveItemClick()
+{
+    TDatos& datos = TDatos::Instance();
+    if (datos.currentFile.empty()) {
+        mnPSalvarComoClick();
+        return;
+    }
+    if (datos.modified) {
+        QString message;
+        if (writeStudyFile(&message)) {
+            datos.WriteSettings();
+        } else {
+            PromptService::ask(kAppTitle, message, QMessageBox::Ok, QMessageBox::Warning);
+        }
+    }
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::mnPSalvarComoClick()
+{
+    TDatos& datos = TDatos::Instance();
+    FileQuestion question;
+    question.directory = QString::fromStdString(datos.projectsDir);
+    question.filter = projectFilter();
+    question.defaultSuffix = "psb";
+    question.fileName = datos.currentFile.empty() ? QString::fromStdString(datos.project.code) + ".psb"
+                                                  : QString::fromStdString(datos.currentFile);
+    question.fileName.remove('"');
+    const QString path = PromptService::askSaveFile(question);
+    if (path.isEmpty()) {
+        RefreshCommandState();
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        PromptService::ask("Error", path + " ya existe.\n¿Desea reemplazarlo?",
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes) {
+        RefreshCommandState();
+        return;
+    }
+    const std::string previous = datos.currentFile;
+    datos.currentFile = path.toStdString();
+    QString message;
+    if (!writeStudyFile(&message)) {
+        PromptService::ask("Error", message, QMessageBox::Ok, QMessageBox::Warning);
+        datos.currentFile = previous;
+        RefreshCommandState();
+        return;
+    }
+    PushRecentFile();
+    datos.WriteSettings();
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::notAvailable()
+{
+    PromptService::ask(kAppTitle, Text(1016), QMessageBox::Ok, QMessageBox::Information);
+}
+
+void TfrmPrincipal::ImpBtnClick()
+{
+    notAvailable();
+}
+
+void TfrmPrincipal::ExitItemClick()
+{
+    if (mnPCerrarClick()) {
+        close();
+    }
+}
+
+void TfrmPrincipal::btDXFClick()
+{
+    notAvailable();
+    RefreshStudyWindows();
+}
+
+void TfrmPrincipal::mnDefZonaClick()
+{
+    notAvailable();
+    RefreshStudyWindows();
+}
+
+void TfrmPrincipal::ResultBtnClick()
+{
+    TDatos& datos = TDatos::Instance();
+    if (activeStudy_.isNull() || calculating_) {
+        return;
+    }
+    TEstudio& study = activeStudy_->estudio();
+    if (datos.resultsValid || !hasZoneInUse(study) || study.puntos.points.empty()) {
+        return;
+    }
+    if (!hasProject() && PromptService::runModal(*datPry_) != QDialog::Accepted) {
+        RefreshCommandState();
+        return;
+    }
+    calculating_ = true;
+    const CalcResult result = RunCalculation(study, datos.project.studyKind, datos.ProgramDir(), *progreso_);
+    calculating_ = false;
+    if (result.ok) {
+        datos.resultsValid = true;
+    } else if (!result.cancelled) {
+        PromptService::ask(kAppTitle, QString::fromStdString(result.message), QMessageBox::Ok,
+                           QMessageBox::Warning);
+    }
+    RefreshCommandState();
+    RefreshStudyWindows();
+}
+
+void TfrmPrincipal::btVerResultadosClick()
+{
+    notAvailable();
+}
+
+void TfrmPrincipal::DatosBtnClick()
+{
+    PromptService::runModal(*datPry_);
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::mnOPersonalizarClick()
+{
+    opciones_->setActiveStudy(activeStudy_.isNull() ? nullptr : &activeStudy_->estudio());
+    PromptService::runModal(*opciones_);
+    for (TfrmVista* view : studyWindows()) {
+        view->applyTexts();
+        view->refreshAll();
+    }
+    applyTexts();
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::mnNuevaVentanaClick()
+{
+    try {
+        if (!activeStudy_.isNull()) {
+            QMdiSubWindow* source = subWindowOf(activeStudy_);
+            const QPoint corner = source->pos();
+            auto copy = std::make_unique<TEstudio>();
+            const TDatos& datos = TDatos::Instance();
+            if (!copyStudy(activeStudy_->estudio(), datos.project, studyFileContextOf(datos), *copy)) {
+                throw std::runtime_error("copy");
+            }
+            TfrmVista* view = addStudyWindow(std::move(copy));
+            QMdiSubWindow* sub = subWindowOf(view);
+            if (sub->pos() == corner) {
+                sub->move(corner + QPoint(50, 50));
+            }
+            view->setCreation(QDateTime::currentDateTime());
+        } else {
+            auto study = std::make_unique<TEstudio>();
+            resetZones(study->zonas, -1, TDatos::Instance().colours);
+            addStudyWindow(std::move(study));
+        }
+        activeStudy_->fitToExtents();
+    } catch (const std::exception&) {
+        PromptService::ask(QString(), Text(105), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                           QMessageBox::Warning);
+    }
+    RefreshCommandState();
+}
+
+void TfrmPrincipal::tile(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!sub->isMinimized()) {
+            sub->showNormal();
+            windows.append(sub);
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = mdi_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QRect r;
+        if (orientation == Qt::Horizontal) {
+            // One above the other, each as wide as the area.
+            const int h = area.height() / n;
+            r = QRect(0, i * h, area.width(), h);
+        } else {
+            const int w = area.width() / n;
+            r = QRect(i * w, 0, w, area.height());
+        }
+        windows[i]->setGeometry(r);
+    }
+}
+
+void TfrmPrincipal::mnVMosaicoHClick()
+{
+    tile(Qt::Horizontal);
+}
+
+void TfrmPrincipal::mnVMosaicoVClick()
+{
+    tile(Qt::Vertical);
+}
+
+void TfrmPrincipal::mnVCascadaClick()
+{
+    mdi_->cascadeSubWindows();
+}
+
+void TfrmPrincipal::mnVOrganizarTodosClick()
+{
+    // The minimised windows in a row along the bottom of the area.
+    int x = 0;
+    const int bottom = mdi_->viewport()->height();
+    for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isMinimized()) {
+            sub->move(x, bottom - sub->height());
+            x += sub->width();
+        }
+    }
+}
+
+void TfrmPrincipal::About1Click()
+{
+    TfrmAbout about(this);
+    PromptService::runModal(about);
+}
+
+void TfrmPrincipal::HelpContentsClick()
+{
+    ShowHelpContents();
+}
+
+void TfrmPrincipal::btLineasClick()
+{
+    notAvailable();
+}
+
+// ---- recent files ----------------------------------------------------------------
+
+void TfrmPrincipal::PushRecentFile()
+{
+    TDatos& datos = TDatos::Instance();
+    datos.PushRecentFile(datos.currentFile);
+    rebuildRecentMenu();
+}
+
+void TfrmPrincipal::rebuildRecentMenu()
+{
+    for (QAction* action : fileMenu_->actions()) {
+        const QString name = action->objectName();
+        if (name.size() == kRecentPrefix.size() + 1 && name.startsWith(kRecentPrefix)) {
+            fileMenu_->removeAction(action);
+            delete action;
+        }
+    }
+    const std::vector<std::string>& recent = TDatos::Instance().recentFiles;
+    if (recent.empty()) {
+        return;
+    }
+    auto* separator = new QAction(fileMenu_);
+    separator->setSeparator(true);
+    separator->setObjectName(kRecentPrefix + '0');
+    fileMenu_->insertAction(separatorBeforeExit_, separator);
+    for (size_t i = 0; i < recent.size(); ++i) {
+        const QString path = QString::fromStdString(recent[i]);
+        // "&" in a path would be taken as a mnemonic: it is doubled in the caption.
+        auto* item =
+            new QAction(QString("&%1 %2").arg(i + 1).arg(QString(path).replace('&', "&&")), fileMenu_);
+        item->setObjectName(kRecentPrefix + QString::number(i + 1));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { AbrirFicheroMenu(path); });
+        fileMenu_->insertAction(separatorBeforeExit_, item);
+    }
+}
+
+// ---- events -------------------------------------------------------------------------
+
+void TfrmPrincipal::openCommandLineFile()
+{
+    const QString path = commandLineFile_;
+    commandLineFile_.clear();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    if (openStudyFile(path)) {
+        RefreshStudyWindows();
+        RefreshCommandState();
+    }
+}
+
+bool TfrmPrincipal::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // The long part of the hint of whatever is under the mouse, in panel 0.
+        panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    case QEvent::WindowActivate:
+        applyTexts();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::Resize) {
+        const std::array<int, 3> widths =
+            StatusPanelWidths(static_cast<QResizeEvent*>(event)->size().width());
+        for (size_t i = 0; i < panels_.size(); ++i) {
+            panels_[i]->setFixedWidth(widths[i]);
+        }
+    } else if (event->type() == QEvent::Close && !closingStudies_) {
+        // A study window's own close box. The project loses that study, so it counts
+        // as a change; closing the last one closes the project like "Cerrar".
+        if (mdi_->subWindowList().size() <= 1) {
+            event->ignore();
+            QTimer::singleShot(0, this, [this] { mnPCerrarClick(); });
+            return true;
+        }
+        TDatos::Instance().modified = true;
+        QTimer::singleShot(0, this, &TfrmPrincipal::RefreshCommandState);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* event)
+{
+    // Closing by the window's own close box asks about unsaved changes like Exit
+    // (after Exit the project is already closed and nothing is asked again).
+    if (calculating_ || !saveChangesPrompt()) {
+        event->ignore();
+        return;
+    }
+    destroyStudyWindows();
+    TDatos& datos = TDatos::Instance();
+    datos.WriteSettings();
+    datos.ResetProjectData();
+    event->accept();
+}
+
+} // namespace norvak::gui

@@ -1,0 +1,157 @@
+// The main window: the multiple-document frame of the study windows with its menus,
+// toolbar and status bar, the study life cycle (new, open, open recent, close, save,
+// save as, exit) and the commands that open the other windows.
+//
+// The application state (current file, modified and results-valid flags, project
+// data, recent files) lives in the settings object TDatos; the main window keeps the
+// study windows and which of them is active (the one activated last).
+//
+// Menu items and toolbar buttons are QActions named after their controls
+// ("NuevoBtn", "SaveItem", ...) and carry their caption's text id as Tag.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace norvak {
+struct TEstudio;
+}
+
+namespace norvak::gui {
+
+class TaoFormEditDescripcio;
+class TfrmDatPry;
+class TfrmProgreso;
+class TfrmVista;
+class TformOpc;
+
+// Widths of the three status panels of a status bar `width` pixels wide:
+// 2/5, 1/5 and 2/5 of it (integer arithmetic).
+std::array<int, 3> StatusPanelWidths(int width);
+
+class TfrmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPrincipal(QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // A file named on the command line, opened by openCommandLineFile.
+    void setCommandLineFile(const QString& path) { commandLineFile_ = path; }
+
+    // The study windows, in creation order, and the active one (null when none).
+    QList<TfrmVista*> studyWindows() const;
+    TfrmVista* activeStudy() const;
+    QMdiSubWindow* subWindowOf(const TfrmVista* view) const;
+
+    // A menu item or toolbar button by its control name.
+    QAction* command(const QString& name) const;
+    QMenu* projectMenu() const { return fileMenu_; }
+    QLabel* statusPanel(int index) const { return panels_[static_cast<size_t>(index)]; }
+    TfrmDatPry& projectDataDialog() const { return *datPry_; }
+    TformOpc& optionsDialog() const { return *opciones_; }
+    TfrmProgreso& progressWindow() const { return *progreso_; }
+    TaoFormEditDescripcio& descriptionEditor() const { return *editDescripcio_; }
+
+    // A new study window on `study`, made the active study.
+    TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
+
+public slots:
+    void RefreshCommandState();
+    void RefreshStudyWindows();
+    // Records the current file name in the recent list and rebuilds the recent menu.
+    void PushRecentFile();
+    // Captions by Tag, toolbar hints, the window caption.
+    void applyTexts();
+    // Opens the command-line file once, when there is one and it exists (start-up
+    // calls it as the message loop starts).
+    void openCommandLineFile();
+
+    void NuevoBtnClick();
+    void OpenItemClick();
+    // The click of a recent-file item: opens `path`.
+    void AbrirFicheroMenu(const QString& path);
+    // False when the save-changes prompt was cancelled (nothing closed).
+    bool mnPCerrarClick();
+    void SaveItemClick();
+    void mnPSalvarComoClick();
+    void ImpBtnClick();
+    void ExitItemClick();
+    void btDXFClick();
+    void mnDefZonaClick();
+    void ResultBtnClick();
+    void btVerResultadosClick();
+    void DatosBtnClick();
+    void mnOPersonalizarClick();
+    void mnNuevaVentanaClick();
+    void mnVMosaicoHClick();
+    void mnVMosaicoVClick();
+    void mnVCascadaClick();
+    void mnVOrganizarTodosClick();
+    void About1Click();
+    void HelpContentsClick();
+    void btLineasClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void rebuildRecentMenu();
+    void rebuildWindowList();
+    void subWindowActivated(QMdiSubWindow* window);
+    void mergeStudyMenus();
+    // The save-changes question; false when the command must end.
+    bool saveChangesPrompt();
+    void destroyStudyWindows();
+    // Destroys every study window and resets the project data.
+    void closeAllStudyWindows();
+    // Reads the study file `path` (it becomes the current file name), one study window
+    // per study; false after telling the user why it failed.
+    bool openStudyFile(const QString& path);
+    // Writes every study to the current file name; false with the message to show.
+    bool writeStudyFile(QString* message);
+    std::vector<const TEstudio*> studiesToSave() const;
+    void notAvailable();
+    void tile(Qt::Orientation orientation);
+    QString statusResultText() const;
+
+    QMdiArea* mdi_;
+    QToolBar* barra1_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* resultsMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* resultsMenuAction_ = nullptr;
+    QAction* windowMenuAction_ = nullptr;
+    QAction* separatorBeforeExit_ = nullptr;
+    QList<QAction*> windowListActions_;
+    std::array<QLabel*, 3> panels_{};
+    QPointer<TfrmVista> activeStudy_;
+    QPointer<TfrmVista> mergedStudy_;
+    // The windows created once with the main window (owned by it).
+    TfrmDatPry* datPry_;
+    TformOpc* opciones_;
+    TfrmProgreso* progreso_;
+    TaoFormEditDescripcio* editDescripcio_;
+    QString commandLineFile_;
+    bool closingStudies_ = false;
+    bool calculating_ = false;
+};
+
+} // namespace norvak::gui

@@ -1,0 +1,51 @@
+// The built-in help: one set of HTML pages per language, compiled into the program
+// under ":/help/<help name>/" (the help name of the language, "NORVAK-es" ...), with a
+// contents page "index.html" and one page per topic name ("IDH_FORMOPC.html" ...). A
+// page missing in a language is taken from the Spanish help.
+//
+// The viewer is one window with the contents on the left and the page on the right;
+// links between pages work, and the language is chosen afresh each time help is
+// opened.
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QListWidget;
+class QTextBrowser;
+
+namespace norvak::gui {
+
+// The resource of a help page (topic "" is the contents) in a language, after the
+// fallback to Spanish; empty when the page exists in no language.
+QString HelpPage(int language, const QString& topic);
+
+class HelpViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // The page shown (its resource).
+    QString currentPage() const;
+
+public slots:
+    void showContents();
+    void showTopic(const QString& topic);
+
+private:
+    void fillContents();
+    void openPage(const QString& resource);
+    void linkClicked(const QUrl& url);
+
+    QListWidget* contents_;
+    QTextBrowser* page_;
+    int language_ = 0;
+};
+
+// Open the help window of the interface language at its contents or at a topic.
+void ShowHelpContents();
+void ShowHelpTopic(const QString& topic);
+
+} // namespace norvak::gui

@@ -1,0 +1,67 @@
+#include "gui/app/Pictures.h"
+
+#include "gui/app/Resources.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace norvak::gui {
+
+namespace {
+
+QPixmap render(const QString& resource, QSize size)
+{
+    EnsureResources();
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) {
+        return pixmap;
+    }
+    QSizeF drawn = renderer.defaultSize();
+    drawn.scale(size, Qt::KeepAspectRatio);
+    QPainter painter(&pixmap);
+    renderer.render(
+        &painter,
+        QRectF(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn));
+    return pixmap;
+}
+
+QString resourceOf(Picture picture)
+{
+    switch (picture) {
+    case Picture::CompanyLogo:
+        return ":/pictures/company-logo.svg";
+    case Picture::StreetLamp:
+        return ":/pictures/street-lamp.svg";
+    case Picture::MakerLogo1:
+        return ":/pictures/maker-1.svg";
+    case Picture::MakerLogo2:
+        return ":/pictures/maker-2.svg";
+    case Picture::ProductLogo:
+        return ":/pictures/product-logo.svg";
+    case Picture::RoadLighting:
+        return ":/pictures/road-lighting.svg";
+    case Picture::AreaLighting:
+        return ":/pictures/area-lighting.svg";
+    }
+    return {};
+}
+
+} // namespace
+
+QPixmap PictureOf(Picture picture, QSize size)
+{
+    return render(resourceOf(picture), size);
+}
+
+QIcon CommandIcon(const QString& name)
+{
+    const QString resource = ":/icons/" + name + ".svg";
+    QIcon icon;
+    icon.addPixmap(render(resource, QSize(32, 32)));
+    icon.addPixmap(render(resource, QSize(16, 16)));
+    return icon;
+}
+
+} // namespace norvak::gui

@@ -1,0 +1,36 @@
+#include "gui/app/Texts.h"
+
+#include "core/app/Control.h"
+
+#include <QObject>
+#include <QVariant>
+
+namespace norvak::gui {
+
+QString Text(int id)
+{
+    return QString::fromStdString(TextOf(id));
+}
+
+QString ShortHint(const QString& hint)
+{
+    return hint.section('|', 0, 0);
+}
+
+QString LongHint(const QString& hint)
+{
+    const int bar = hint.indexOf('|');
+    return bar < 0 ? hint : hint.mid(bar + 1);
+}
+
+void setTag(QObject* control, int tag)
+{
+    control->setProperty("Tag", tag);
+}
+
+int tagOf(const QObject* control)
+{
+    return control->property("Tag").toInt();
+}
+
+} // namespace norvak::gui

@@ -1,0 +1,24 @@
+// Language texts for widgets: the text of an id as a QString, the two parts of a
+// hint, and the Tag each captioned control carries (the id of its caption text).
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace norvak::gui {
+
+// TextOf(id) in the interface language.
+QString Text(int id);
+
+// A hint "short|long": the short part is the tooltip, the long part goes to the status
+// bar. A hint without "|" is both.
+QString ShortHint(const QString& hint);
+QString LongHint(const QString& hint);
+
+// The Tag of a control (its caption's text id; 0 keeps the design-time caption),
+// held as the dynamic property "Tag".
+void setTag(QObject* control, int tag);
+int tagOf(const QObject* control);
+
+} // namespace norvak::gui

@@ -1,0 +1,204 @@
+#include "gui/view/Canvas.h"
+
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+
+namespace norvak::gui {
+
+namespace {
+
+QColor toQColor(Colour c)
+{
+    return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+            static_cast<int>((c >> 16) & 0xFF)};
+}
+
+QPolygon toPolygon(const std::vector<ScreenPoint>& points)
+{
+    QPolygon poly(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        poly.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    }
+    return poly;
+}
+
+Qt::PenStyle toQtStyle(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash:
+        return Qt::DashLine;
+    case PenStyle::Dot:
+        return Qt::DotLine;
+    case PenStyle::Clear:
+        return Qt::NoPen;
+    case PenStyle::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+} // namespace
+
+QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter)
+{
+    setPen(pen_);
+    setBrush(brush_);
+    setFont(font_);
+}
+
+void QPainterCanvas::applyMode()
+{
+    const bool raster = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster;
+    painter_.setCompositionMode(pen_.mode == PenMode::NotXor && raster
+                                    ? QPainter::RasterOp_NotSourceXorDestination
+                                    : QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterCanvas::setPen(const CanvasPen& pen)
+{
+    pen_ = pen;
+    if (pen.colour == kNoColour || pen.style == PenStyle::Clear) {
+        painter_.setPen(Qt::NoPen);
+    } else {
+        QPen qpen(toQColor(pen.colour));
+        qpen.setWidth(pen.width <= 1 ? 0 : pen.width); // 0: one device pixel (cosmetic)
+        qpen.setStyle(toQtStyle(pen.style));
+        qpen.setCapStyle(Qt::FlatCap);
+        qpen.setJoinStyle(Qt::MiterJoin);
+        painter_.setPen(qpen);
+    }
+    applyMode();
+}
+
+void QPainterCanvas::setBrush(Colour colour)
+{
+    brush_ = colour;
+    painter_.setBrush(colour == kNoColour ? QBrush(Qt::NoBrush) : QBrush(toQColor(colour)));
+}
+
+void QPainterCanvas::setFont(const CanvasFont& font)
+{
+    font_ = font;
+    QFont qfont(QString::fromStdString(font.family));
+    qfont.setPointSize(font.size > 0 ? font.size : 1);
+    qfont.setBold(font.bold);
+    painter_.setFont(qfont);
+}
+
+void QPainterCanvas::line(ScreenPoint from, ScreenPoint to)
+{
+    painter_.drawLine(from.x, from.y, to.x, to.y);
+}
+
+void QPainterCanvas::polyline(const std::vector<ScreenPoint>& points)
+{
+    painter_.drawPolyline(toPolygon(points));
+}
+
+void QPainterCanvas::polygon(const std::vector<ScreenPoint>& points)
+{
+    painter_.drawPolygon(toPolygon(points));
+}
+
+void QPainterCanvas::fillRect(int left, int top, int right, int bottom)
+{
+    if (brush_ != kNoColour) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_.fillRect(left, top, right - left, bottom - top, toQColor(brush_));
+        painter_.restore();
+    }
+}
+
+void QPainterCanvas::pixel(ScreenPoint at, Colour colour)
+{
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.fillRect(at.x, at.y, 1, 1, toQColor(colour));
+    painter_.restore();
+}
+
+void QPainterCanvas::text(ScreenPoint topLeft, const std::string& utf8)
+{
+    const QString s = QString::fromStdString(utf8);
+    const QFontMetrics fm(painter_.font(), painter_.device());
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (brush_ != kNoColour) {
+        painter_.fillRect(topLeft.x, topLeft.y, fm.horizontalAdvance(s), fm.height(), toQColor(brush_));
+    }
+    painter_.setPen(toQColor(font_.colour));
+    painter_.drawText(topLeft.x, topLeft.y + fm.ascent(), s);
+    painter_.restore();
+}
+
+ScreenPoint QPainterCanvas::textExtent(const std::string& utf8)
+{
+    const QFontMetrics fm(painter_.font(), painter_.device());
+    return {fm.horizontalAdvance(QString::fromStdString(utf8)), fm.height()};
+}
+
+RecordingCanvas::Op RecordingCanvas::make(Kind kind, std::vector<ScreenPoint> points) const
+{
+    Op op;
+    op.kind = kind;
+    op.points = std::move(points);
+    op.pen = pen_;
+    op.brush = brush_;
+    op.font = font_;
+    return op;
+}
+
+void RecordingCanvas::line(ScreenPoint from, ScreenPoint to)
+{
+    ops.push_back(make(Kind::Line, {from, to}));
+}
+
+void RecordingCanvas::polyline(const std::vector<ScreenPoint>& points)
+{
+    ops.push_back(make(Kind::Polyline, points));
+}
+
+void RecordingCanvas::polygon(const std::vector<ScreenPoint>& points)
+{
+    ops.push_back(make(Kind::Polygon, points));
+}
+
+void RecordingCanvas::fillRect(int left, int top, int right, int bottom)
+{
+    ops.push_back(make(Kind::FillRect, {{left, top}, {right, bottom}}));
+}
+
+void RecordingCanvas::pixel(ScreenPoint at, Colour colour)
+{
+    Op op = make(Kind::Pixel, {at});
+    op.colour = colour;
+    ops.push_back(std::move(op));
+}
+
+void RecordingCanvas::text(ScreenPoint topLeft, const std::string& utf8)
+{
+    Op op = make(Kind::Text, {topLeft});
+    op.text = utf8;
+    ops.push_back(std::move(op));
+}
+
+ScreenPoint RecordingCanvas::textExtent(const std::string& utf8)
+{
+    return {static_cast<int>(utf8.size()) * (font_.bold ? 8 : 6), 10};
+}
+
+std::vector<RecordingCanvas::Op> RecordingCanvas::of(Kind kind) const
+{
+    std::vector<Op> out;
+    for (const Op& op : ops) {
+        if (op.kind == kind) {
+            out.push_back(op);
+        }
+    }
+    return out;
+}
+
+} // namespace norvak::gui

@@ -1,0 +1,1055 @@
+#include "gui/view/Formvista.h"
+
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "core/app/Numbers.h"
+#include "gui/app/FormEditDescripcio.h"
+#include "gui/app/Pictures.h"
+#include "gui/app/PromptService.h"
+#include "gui/view/Canvas.h"
+#include "gui/view/Dibujos.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QSlider>
+#include <QStyledItemDelegate>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace norvak::gui {
+
+namespace {
+
+constexpr int kButtonSize = 39;
+constexpr int kAxesSize = 73;
+// How the creation date and time are kept in the study (short date, long time).
+const QString kCreatedFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+// Item data of the zone selector.
+constexpr int kBorderRole = Qt::UserRole;
+constexpr int kFillRole = Qt::UserRole + 1;
+constexpr int kCalculateRole = Qt::UserRole + 2;
+
+QColor toQColor(Colour c)
+{
+    return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+            static_cast<int>((c >> 16) & 0xFF)};
+}
+
+Colour toColour(const QColor& c)
+{
+    return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+           static_cast<Colour>(c.blue()) << 16;
+}
+
+QString qs(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// Tool button pictures: a short mnemonic drawn into the button's square.
+QIcon glyphIcon(const QString& glyph)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(glyph.size() > 2 ? 11 : 14);
+    p.setFont(font);
+    p.setPen(QColor(0x20, 0x30, 0x60));
+    p.drawRect(2, 2, 27, 27);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+// The zone selector's items: a swatch in the zone's colours, the "calculate zone" mark
+// and the zone name at the bottom of the item.
+class ZoneItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        const auto border = static_cast<Colour>(index.data(kBorderRole).toUInt());
+        const auto fill = static_cast<Colour>(index.data(kFillRole).toUInt());
+        const int h = r.height();
+        const QRect swatch(r.left() + 2, r.top() + 2, h - 4, h - 4);
+        if (fill != kNoColour) {
+            p->fillRect(swatch, toQColor(fill));
+        }
+        if (border != kNoColour) {
+            p->setPen(toQColor(border));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(swatch.adjusted(0, 0, -1, -1));
+        }
+        // The mark: a tick when the zone is calculated, an empty box when not.
+        const QRect mark(r.left() + h, r.top() + 2, h - 4, h - 4);
+        p->setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p->drawRect(mark.adjusted(0, 0, -1, -1));
+        if (index.data(kCalculateRole).toBool()) {
+            p->setPen(QPen(QColor(0, 0x80, 0), 2));
+            p->drawLine(mark.left() + 2, mark.center().y(), mark.center().x(), mark.bottom() - 2);
+            p->drawLine(mark.center().x(), mark.bottom() - 2, mark.right() - 2, mark.top() + 2);
+        }
+        p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(r.adjusted(2 * h + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignBottom, index.data().toString());
+        p->restore();
+    }
+};
+
+} // namespace
+
+// The drawing: shows the last painted scene and hands the mouse to the window.
+class DrawingArea : public QWidget
+{
+public:
+    explicit DrawingArea(TfrmVista& owner) : QWidget(&owner), owner_(owner)
+    {
+        setObjectName("Imagen");
+        setMouseTracking(true);
+        setCursor(Qt::CrossCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumSize(50, 50);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, owner_.scene_);
+    }
+    void resizeEvent(QResizeEvent*) override { owner_.drawingResized(); }
+    void mouseMoveEvent(QMouseEvent* e) override { owner_.trackMouse(e->position().toPoint()); }
+    void mousePressEvent(QMouseEvent* e) override { owner_.mousePressed(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { owner_.mouseReleased(e); }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        owner_.zoomByWheel(e->angleDelta().y());
+        e->accept();
+    }
+
+private:
+    TfrmVista& owner_;
+};
+
+struct TfrmVista::Ui
+{
+    // Left information panel.
+    QWidget* panel = nullptr;
+    QLabel* imgEjes = nullptr;
+    QSlider* barraH = nullptr;
+    QSlider* barraV = nullptr;
+    QLabel* lblAngH = nullptr;
+    QLabel* lblAngV = nullptr;
+    QLabel* lblPosicion = nullptr;
+    QLabel* lblPosX = nullptr;
+    QLabel* lblPosY = nullptr;
+    QPushButton* btNomEstudi = nullptr;
+    QPushButton* btDescripcio = nullptr;
+    QDateEdit* pickerDate = nullptr;
+    QTimeEdit* pickerTime = nullptr;
+    QCheckBox* chkCapes = nullptr;
+
+    // Bars around the drawing.
+    QMainWindow* frame = nullptr;
+    QToolBar* barra2 = nullptr;
+    QToolBar* toolBar1 = nullptr;
+    QToolBar* toolBar2 = nullptr;
+    DrawingArea* imagen = nullptr;
+    QRubberBand* rubber = nullptr;
+    QComboBox* cbZona = nullptr;
+    std::vector<int> zoneSlots; // slot of each item of cbZona
+
+    // Results bar: kinds (horizontal, vertical illuminance, luminance) and styles in
+    // the order of ResultStyle.
+    std::array<QAction*, 3> kinds{};
+    std::array<QAction*, 5> styles{};
+    // View bar.
+    QAction* btSnapON = nullptr;
+    QAction* btVerSnap = nullptr;
+    QAction* btPan = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* zoomIn = nullptr;
+    // Drawing bar.
+    QAction* btSeleccionar = nullptr;
+    QAction* insPto = nullptr;
+    QAction* btElimPto = nullptr;
+    QAction* btMoverEnf = nullptr;
+    QAction* btInform = nullptr;
+    QAction* btRectangulo = nullptr;
+    QAction* btPoliLinea = nullptr;
+    QAction* btElipse = nullptr;
+    QAction* btMoverZona = nullptr;
+    QAction* btNuevoPunto = nullptr;
+    QAction* btQuitarPunto = nullptr;
+    std::vector<std::pair<QAction*, ViewTool>> tools;
+    std::vector<std::pair<QAction*, int>> tagged; // bar buttons with their text ids
+
+    QMenu* resultsMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QAction* mnCalcular = nullptr;
+    QAction* mnParametros = nullptr;
+    std::array<QAction*, 3> mnKinds{};
+    std::array<QAction*, 5> mnStyles{};
+    QAction* mnPanel = nullptr;
+    QAction* mnBarraResultados = nullptr;
+    QAction* mnBarraVista = nullptr;
+    QAction* mnBarraDibujo = nullptr;
+};
+
+OverlayPainter TfrmVista::overlayPainter_;
+
+void TfrmVista::setOverlayPainter(OverlayPainter painter)
+{
+    overlayPainter_ = std::move(painter);
+}
+
+TfrmVista::TfrmVista(std::unique_ptr<TEstudio> estudio, QWidget* parent)
+    : QWidget(parent), estudio_(std::move(estudio)), ui_(std::make_unique<Ui>())
+{
+    TDatos& datos = TDatos::Instance();
+    TZonas& zonas = estudio_->zonas;
+    // A new study takes the colours of the settings; a study read from a file has them.
+    const bool fresh = estudio_->puntos.points.empty() &&
+                       std::none_of(zonas.zonas.begin(), zonas.zonas.end(),
+                                    [](const TZona& z) { return z.active || z.hasOutline(); });
+    if (fresh) {
+        resetZones(zonas, -1, datos.colours);
+    }
+    for (int slot = 0; slot < 5; ++slot) {
+        TZona& zone = zonas.zonas[static_cast<size_t>(slot)];
+        if (zone.name.empty()) {
+            zone.name = TextOf(429 + slot);
+        }
+    }
+
+    buildPanel();
+    buildBars();
+    buildMenus();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ui_->panel);
+    layout->addWidget(ui_->frame, 1);
+
+    setWindowTitle(qs(estudio_->name));
+    const QDateTime stored = QDateTime::fromString(qs(estudio_->created), kCreatedFormat);
+    if (stored.isValid()) {
+        setCreation(stored);
+    } else {
+        estudio_->created = setCreation(QDateTime::currentDateTime()).toString(kCreatedFormat).toStdString();
+    }
+
+    TObservador& camera = estudio_->drawingCamera;
+    {
+        const QSignalBlocker blockH(ui_->barraH);
+        const QSignalBlocker blockV(ui_->barraV);
+        ui_->barraH->setValue(static_cast<int>(camera.azimuth));
+        ui_->barraV->setValue(static_cast<int>(camera.elevation));
+    }
+    estudio_->axesCamera.setAngles(camera.azimuth, camera.elevation);
+    estudio_->axesCamera.setWindow(kAxesSize, kAxesSize);
+    paintAxes();
+    applyTexts();
+    refreshControls();
+    resize(900, 600);
+}
+
+TfrmVista::~TfrmVista() = default;
+
+QMenu* TfrmVista::resultsMenu() const
+{
+    return ui_->resultsMenu;
+}
+
+QMenu* TfrmVista::viewMenu() const
+{
+    return ui_->viewMenu;
+}
+
+bool TfrmVista::areaStudy() const
+{
+    return TDatos::Instance().project.studyKind == kStudyArea;
+}
+
+ViewTool TfrmVista::defaultTool() const
+{
+    return areaStudy() ? ViewTool::Select : ViewTool::None;
+}
+
+ResultStyle TfrmVista::resultStyle() const
+{
+    for (size_t i = 0; i < ui_->styles.size(); ++i) {
+        if (ui_->styles[i]->isChecked()) {
+            return static_cast<ResultStyle>(i);
+        }
+    }
+    return ResultStyle::None;
+}
+
+uint8_t TfrmVista::wantedKind() const
+{
+    return ui_->kinds[0]->isChecked() ? 0 : ui_->kinds[1]->isChecked() ? 1 : 2;
+}
+
+// ---- building ----------------------------------------------------------------------
+
+void TfrmVista::buildPanel()
+{
+    Ui& ui = *ui_;
+    ui.panel = new QWidget(this);
+    ui.panel->setObjectName("Panel3");
+    ui.panel->setFixedWidth(113);
+    auto* v = new QVBoxLayout(ui.panel);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+
+    auto* image2 = new QToolButton(ui.panel);
+    image2->setObjectName("Image2");
+    image2->setAutoRaise(true);
+    image2->setCursor(Qt::PointingHandCursor);
+    image2->setIconSize(QSize(94, 34));
+    image2->setFixedSize(101, 40);
+    image2->setIcon(PictureOf(Picture::CompanyLogo, image2->iconSize()));
+    connect(image2, &QToolButton::clicked, this, [] {
+        const std::string& web = TDatos::Instance().company.web;
+        if (!web.empty()) {
+            QDesktopServices::openUrl(QUrl::fromUserInput(qs(web)));
+        }
+    });
+    v->addWidget(image2, 0, Qt::AlignHCenter);
+
+    auto* angles = new QGridLayout;
+    angles->setSpacing(2);
+    ui.barraV = new QSlider(Qt::Vertical, ui.panel);
+    ui.barraV->setObjectName("BarraV");
+    ui.barraV->setRange(0, 90);
+    ui.barraV->setValue(90);
+    ui.barraH = new QSlider(Qt::Horizontal, ui.panel);
+    ui.barraH->setObjectName("BarraH");
+    ui.barraH->setRange(90, 450);
+    ui.barraH->setValue(270);
+    for (QSlider* bar : {ui.barraH, ui.barraV}) {
+        bar->setSingleStep(5);
+        bar->setPageStep(15);
+        connect(bar, &QSlider::valueChanged, this, [this] { angleBarsChanged(); });
+    }
+    ui.imgEjes = new QLabel(ui.panel);
+    ui.imgEjes->setObjectName("imgEjes");
+    ui.imgEjes->setFixedSize(kAxesSize, kAxesSize);
+    angles->addWidget(ui.barraV, 0, 0);
+    angles->addWidget(ui.imgEjes, 0, 1);
+    angles->addWidget(ui.barraH, 1, 0, 1, 2);
+    v->addLayout(angles);
+
+    auto* labels = new QGridLayout;
+    labels->setSpacing(2);
+    ui.lblAngH = new QLabel(ui.panel);
+    ui.lblAngH->setObjectName("lblAngH");
+    ui.lblAngV = new QLabel(ui.panel);
+    ui.lblAngV->setObjectName("lblAngV");
+    labels->addWidget(new QLabel("Ang H: ", ui.panel), 0, 0);
+    labels->addWidget(ui.lblAngH, 0, 1);
+    labels->addWidget(new QLabel("Ang V: ", ui.panel), 1, 0);
+    labels->addWidget(ui.lblAngV, 1, 1);
+    ui.lblPosicion = new QLabel(ui.panel);
+    ui.lblPosicion->setObjectName("lblPosicion");
+    labels->addWidget(ui.lblPosicion, 2, 0, 1, 2);
+    ui.lblPosX = new QLabel(ui.panel);
+    ui.lblPosX->setObjectName("lblPosX");
+    ui.lblPosY = new QLabel(ui.panel);
+    ui.lblPosY->setObjectName("lblPosY");
+    labels->addWidget(new QLabel("X:", ui.panel), 3, 0);
+    labels->addWidget(ui.lblPosX, 3, 1);
+    labels->addWidget(new QLabel("Y:", ui.panel), 4, 0);
+    labels->addWidget(ui.lblPosY, 4, 1);
+    v->addLayout(labels);
+
+    auto* image4 = new QLabel(ui.panel);
+    image4->setObjectName("Image4");
+    image4->setPixmap(PictureOf(Picture::StreetLamp, QSize(100, 56)));
+    v->addWidget(image4, 0, Qt::AlignHCenter);
+
+    ui.btNomEstudi = new QPushButton(ui.panel);
+    ui.btNomEstudi->setObjectName("aoBitBtnNomEstudi");
+    connect(ui.btNomEstudi, &QPushButton::clicked, this, [this] { editStudyName(); });
+    ui.btDescripcio = new QPushButton(ui.panel);
+    ui.btDescripcio->setObjectName("aoBitBtnDescripcioEstudi");
+    connect(ui.btDescripcio, &QPushButton::clicked, this, [this] { editDescription(); });
+    v->addWidget(ui.btNomEstudi);
+    v->addWidget(ui.btDescripcio);
+
+    v->addWidget(new QLabel(QString::fromUtf8("Creació"), ui.panel));
+    ui.pickerDate = new QDateEdit(ui.panel);
+    ui.pickerDate->setObjectName("aoDateTimePickerDataCreacio");
+    ui.pickerDate->setDisplayFormat("dd/MM/yyyy");
+    ui.pickerDate->setCalendarPopup(true);
+    ui.pickerTime = new QTimeEdit(ui.panel);
+    ui.pickerTime->setObjectName("aoDateTimePickerHoraCreacio");
+    ui.pickerTime->setDisplayFormat("HH:mm:ss");
+    connect(ui.pickerDate, &QDateEdit::dateChanged, this, [this] { creationEdited(); });
+    connect(ui.pickerTime, &QTimeEdit::timeChanged, this, [this] { creationEdited(); });
+    v->addWidget(ui.pickerDate);
+    v->addWidget(ui.pickerTime);
+
+    ui.chkCapes = new QCheckBox("Dibuix capes", ui.panel);
+    ui.chkCapes->setObjectName("aoCheckBoxDibuixarCapes");
+    ui.chkCapes->setChecked(true);
+    connect(ui.chkCapes, &QCheckBox::toggled, this, [this] { paintScene(); });
+    v->addWidget(ui.chkCapes);
+
+    v->addStretch(1);
+    auto* image1 = new QLabel(ui.panel);
+    image1->setObjectName("Image1");
+    image1->setPixmap(PictureOf(Picture::ProductLogo, QSize(100, 36)));
+    v->addWidget(image1, 0, Qt::AlignHCenter);
+}
+
+void TfrmVista::buildBars()
+{
+    Ui& ui = *ui_;
+    ui.frame = new QMainWindow(this);
+    ui.frame->setWindowFlags(Qt::Widget);
+    ui.imagen = new DrawingArea(*this);
+    ui.frame->setCentralWidget(ui.imagen);
+    ui.rubber = new QRubberBand(QRubberBand::Rectangle, ui.imagen);
+
+    const auto makeBar = [&](const char* name, Qt::ToolBarArea area, bool movable) {
+        auto* bar = new QToolBar(ui.frame);
+        bar->setObjectName(name);
+        bar->setIconSize(QSize(kButtonSize - 7, kButtonSize - 7));
+        bar->setMovable(movable);
+        bar->setFloatable(movable);
+        ui.frame->addToolBar(area, bar);
+        return bar;
+    };
+    ui.barra2 = makeBar("Barra2", Qt::TopToolBarArea, false);
+    ui.toolBar1 = makeBar("ToolBar1", Qt::RightToolBarArea, true);
+    ui.toolBar2 = makeBar("ToolBar2", Qt::BottomToolBarArea, false);
+
+    const auto button = [&](QToolBar* bar, const char* name, int tag, const char* glyph, bool checkable) {
+        auto* action = new QAction(glyphIcon(QString::fromUtf8(glyph)), QString(), this);
+        action->setObjectName(name);
+        action->setCheckable(checkable);
+        bar->addAction(action);
+        if (QWidget* w = bar->widgetForAction(action)) {
+            w->setObjectName(name);
+            w->setFixedSize(kButtonSize, kButtonSize);
+        }
+        ui.tagged.emplace_back(action, tag);
+        return action;
+    };
+
+    // Results bar.
+    auto* kindGroup = new QActionGroup(this);
+    ui.kinds = {button(ui.barra2, "btLux", 81, "Eh", true), button(ui.barra2, "btLuxV", 107, "Ev", true),
+                button(ui.barra2, "btCandelas", 82, "L", true)};
+    for (int k = 0; k < 3; ++k) {
+        kindGroup->addAction(ui.kinds[static_cast<size_t>(k)]);
+        connect(ui.kinds[static_cast<size_t>(k)], &QAction::triggered, this,
+                [this, k] { resultKindClicked(k); });
+    }
+    ui.kinds[0]->setChecked(true);
+    ui.barra2->addSeparator();
+    auto* styleGroup = new QActionGroup(this);
+    ui.styles = {button(ui.barra2, "btNada", 83, "Z", true), button(ui.barra2, "btValores", 84, "123", true),
+                 button(ui.barra2, "btCurvas", 85, "(~)", true), button(ui.barra2, "btTrama", 86, "##", true),
+                 button(ui.barra2, "btMalla3D", 88, "M3", true)};
+    for (QAction* style : ui.styles) {
+        styleGroup->addAction(style);
+        connect(style, &QAction::triggered, this, [this] { paintScene(); });
+    }
+    ui.styles[static_cast<size_t>(ResultStyle::Values)]->setChecked(true);
+
+    // View bar.
+    ui.btSnapON = button(ui.toolBar1, "btSnapON", 79, "Sn", true);
+    connect(ui.btSnapON, &QAction::triggered, this, [this](bool on) { estudio_->drawingCamera.snap = on; });
+    ui.btVerSnap = button(ui.toolBar1, "btVerSnap", 80, "::", true);
+    connect(ui.btVerSnap, &QAction::triggered, this, [this](bool on) {
+        estudio_->drawingCamera.gridVisible = on;
+        paintScene();
+    });
+    connect(button(ui.toolBar1, "btPlanta", 75, "P", false), &QAction::triggered, this, &TfrmVista::showPlan);
+    connect(button(ui.toolBar1, "btAlzado", 76, "A", false), &QAction::triggered, this,
+            &TfrmVista::showElevation);
+    connect(button(ui.toolBar1, "btPerfil", 77, "Pf", false), &QAction::triggered, this,
+            &TfrmVista::showProfile);
+    connect(button(ui.toolBar1, "bt3D", 78, "3D", false), &QAction::triggered, this, &TfrmVista::show3D);
+    ui.btPan = button(ui.toolBar1, "btPan", 106, "<>", true);
+    ui.zoomOut = button(ui.toolBar1, "ZoomOutBtn", 70, "Z-", false);
+    connect(ui.zoomOut, &QAction::triggered, this, [this] {
+        tool_ = defaultTool();
+        fitToExtents();
+    });
+    ui.zoomIn = button(ui.toolBar1, "ZoomInBtn", 69, "Z+", true);
+
+    // Drawing bar.
+    ui.btSeleccionar = button(ui.toolBar2, "btSeleccionar", 89, "Sel", true);
+    ui.insPto = button(ui.toolBar2, "InsPtoBtn", 71, "+P", true);
+    ui.btElimPto = button(ui.toolBar2, "btElimPto", 72, "-P", true);
+    ui.btMoverEnf = button(ui.toolBar2, "btMoverEnf", 73, "Enf", true);
+    ui.btInform = button(ui.toolBar2, "btInform", 74, "i", true);
+    ui.cbZona = new QComboBox(ui.toolBar2);
+    ui.cbZona->setObjectName("cbZona");
+    ui.cbZona->setItemDelegate(new ZoneItemDelegate(ui.cbZona));
+    ui.cbZona->setMinimumWidth(160);
+    connect(ui.cbZona, &QComboBox::activated, this, &TfrmVista::selectZoneItem);
+    ui.toolBar2->addWidget(ui.cbZona);
+    ui.btRectangulo = button(ui.toolBar2, "btRectangulo", 90, "[]", true);
+    ui.btPoliLinea = button(ui.toolBar2, "btPoliLinea", 91, "/\\", true);
+    ui.btElipse = button(ui.toolBar2, "btElipse", 92, "()", true);
+    ui.btMoverZona = button(ui.toolBar2, "btMoverZona", 93, "Mv", true);
+    ui.btNuevoPunto = button(ui.toolBar2, "btNuevoPunto", 94, "+N", true);
+    ui.btQuitarPunto = button(ui.toolBar2, "btQuitarPunto", 99, "-N", true);
+
+    ui.tools = {{ui.btSeleccionar, ViewTool::Select},
+                {ui.insPto, ViewTool::InsertPoint},
+                {ui.btElimPto, ViewTool::DeletePoint},
+                {ui.btMoverEnf, ViewTool::MoveAiming},
+                {ui.btInform, ViewTool::Info},
+                {ui.btRectangulo, ViewTool::Rectangle},
+                {ui.btPoliLinea, ViewTool::Polygon},
+                {ui.btElipse, ViewTool::Ellipse},
+                {ui.btMoverZona, ViewTool::MoveZone},
+                {ui.btNuevoPunto, ViewTool::AddNode},
+                {ui.btQuitarPunto, ViewTool::RemoveNode},
+                {ui.btPan, ViewTool::Pan},
+                {ui.zoomIn, ViewTool::ZoomWindow}};
+    for (const auto& [action, tool] : ui.tools) {
+        const ViewTool t = tool;
+        connect(action, &QAction::triggered, this, [this, t](bool down) { toolToggled(t, down); });
+    }
+}
+
+void TfrmVista::buildMenus()
+{
+    Ui& ui = *ui_;
+    ui.resultsMenu = new QMenu(this);
+    ui.resultsMenu->setObjectName("mnResultados");
+    ui.mnCalcular = ui.resultsMenu->addAction(QString());
+    ui.mnCalcular->setObjectName("mnCalcular");
+    ui.mnCalcular->setShortcut(Qt::Key_F5);
+    connect(ui.mnCalcular, &QAction::triggered, this, &TfrmVista::calculateRequested);
+    ui.mnParametros = ui.resultsMenu->addAction(QString());
+    ui.mnParametros->setObjectName("mnParametros");
+    connect(ui.mnParametros, &QAction::triggered, this, &TfrmVista::qualityParametersRequested);
+
+    // Mirrors of the result buttons: choosing one presses its button and acts as it.
+    const auto mirror = [&](QActionGroup* group, const char* text, QAction* button) {
+        QAction* item = ui.resultsMenu->addAction(QString::fromUtf8(text));
+        item->setObjectName(QStringLiteral("mn") + button->objectName());
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, button, &QAction::trigger);
+        return item;
+    };
+    ui.resultsMenu->addSeparator();
+    auto* kinds = new QActionGroup(this);
+    ui.mnKinds = {mirror(kinds, "Iluminancias &horizontales", ui.kinds[0]),
+                  mirror(kinds, "Iluminancias &verticales", ui.kinds[1]),
+                  mirror(kinds, "&Luminancias", ui.kinds[2])};
+    ui.resultsMenu->addSeparator();
+    auto* styles = new QActionGroup(this);
+    ui.mnStyles = {mirror(styles, "&Sin resultados", ui.styles[0]), mirror(styles, "Valo&res", ui.styles[1]),
+                   mirror(styles, "&Curvas", ui.styles[2]),
+                   mirror(styles, "&Degradado de color", ui.styles[3]),
+                   mirror(styles, "Malla 3D", ui.styles[4])};
+
+    ui.viewMenu = new QMenu(this);
+    ui.viewMenu->setObjectName("mnVer");
+    const auto toggle = [&](const char* text, QWidget* target) {
+        QAction* item = ui.viewMenu->addAction(QString::fromUtf8(text));
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::triggered, this, [this, target](bool on) {
+            target->setVisible(on);
+            refreshControls();
+        });
+        return item;
+    };
+    ui.mnPanel = toggle("Panel de información", ui.panel);
+    ui.mnBarraResultados = toggle("Barra de &resultados", ui.barra2);
+    ui.mnBarraVista = toggle("Barra de &visualizacion", ui.toolBar1);
+    ui.mnBarraDibujo = toggle("Barra de &dibujo", ui.toolBar2);
+    ui.viewMenu->addSeparator();
+    connect(ui.viewMenu->addAction("&Planta"), &QAction::triggered, this, &TfrmVista::showPlan);
+    connect(ui.viewMenu->addAction("&Alzado"), &QAction::triggered, this, &TfrmVista::showElevation);
+    connect(ui.viewMenu->addAction("&Perfil"), &QAction::triggered, this, &TfrmVista::showProfile);
+}
+
+// ---- texts ---------------------------------------------------------------------------
+
+void TfrmVista::applyTexts()
+{
+    Ui& ui = *ui_;
+    for (const auto& [action, tag] : ui.tagged) {
+        // "short|long": the short part is the button's text and tip, the long part goes
+        // to the status line.
+        const QString text = qs(TextOf(tag));
+        const QString shortHint = text.section('|', 0, 0);
+        QString longHint = text.section('|', 1);
+        while (longHint.startsWith('|')) {
+            longHint.remove(0, 1);
+        }
+        while (longHint.endsWith('|')) {
+            longHint.chop(1);
+        }
+        action->setText(shortHint);
+        action->setToolTip(shortHint);
+        action->setStatusTip(longHint.isEmpty() ? shortHint : longHint);
+    }
+    ui.resultsMenu->setTitle(qs(TextOf(30)));
+    ui.mnCalcular->setText(qs(TextOf(31)));
+    ui.mnParametros->setText(qs(TextOf(32)));
+    ui.viewMenu->setTitle(qs(TextOf(212)));
+    ui.lblPosicion->setText(qs(TextOf(108)));
+    ui.btNomEstudi->setText(qs(TextOf(512)));
+    ui.btDescripcio->setText(qs(TextOf(828)));
+    const int language = InterfaceLanguage();
+    ui.lblAngH->setText(qs(FormatNumber(ui.barraH->value() - 270, 0, language)) + QString::fromUtf8(" º"));
+    ui.lblAngV->setText(qs(FormatNumber(ui.barraV->value(), 0, language)) + QString::fromUtf8(" º"));
+}
+
+// ---- drawing -------------------------------------------------------------------------
+
+void TfrmVista::paintScene()
+{
+    const QSize size = ui_->imagen->size();
+    const TObservador& camera = estudio_->drawingCamera;
+    if (size.width() > 0 && size.height() > 0 &&
+        (camera.width != size.width() || camera.height != size.height())) {
+        drawingResized(); // the camera takes the drawing's size first, then paints
+        return;
+    }
+    if (size.width() > 0 && size.height() > 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TDatos& datos = TDatos::Instance();
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter);
+
+        const ResultStyle style = resultStyle();
+        StudyViewOptions options;
+        options.studyKind = datos.project.studyKind;
+        options.resultsValid = datos.resultsValid;
+        options.showLayers = ui_->chkCapes->isChecked();
+        options.overlayShown = style != ResultStyle::None;
+        options.selectedZone = selectedZone_;
+        options.laneLabel = TextOf(109);
+        if (overlayPainter_) {
+            options.resultOverlay = [&] {
+                overlayPainter_({canvas, camera, datos.colours, *estudio_, options.studyKind,
+                                 shownResult_ != 255 ? shownResult_ : wantedKind(), style});
+            };
+        }
+        drawStudyView(canvas, camera, datos.colours, *estudio_, options);
+        painter.end();
+        scene_ = std::move(image);
+        ui_->imagen->update();
+        QApplication::restoreOverrideCursor();
+    }
+    refreshControls();
+}
+
+void TfrmVista::paintAxes()
+{
+    QImage image(kAxesSize, kAxesSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    drawAxes(canvas, estudio_->axesCamera, toColour(ui_->panel->palette().color(QPalette::Window)));
+    painter.end();
+    ui_->imgEjes->setPixmap(QPixmap::fromImage(image));
+}
+
+void TfrmVista::refreshAll()
+{
+    paintScene();
+}
+
+void TfrmVista::fitToExtents()
+{
+    TObservador& camera = estudio_->drawingCamera;
+    updatePointBounds(estudio_->puntos);
+    updateBounds(estudio_->zonas);
+    camera.resetExtent();
+    extendByPoints(camera, estudio_->puntos);
+    extendByZones(camera, estudio_->zonas);
+    extendBySurface(camera, estudio_->superficie);
+    camera.fit();
+    paintScene();
+}
+
+void TfrmVista::drawingResized()
+{
+    const QSize size = ui_->imagen->size();
+    estudio_->drawingCamera.setWindow(size.width(), size.height());
+    fitToExtents();
+}
+
+// ---- angles --------------------------------------------------------------------------
+
+void TfrmVista::showPlan()
+{
+    setViewAngles(270, 90);
+}
+
+void TfrmVista::showElevation()
+{
+    setViewAngles(270, 0);
+}
+
+void TfrmVista::showProfile()
+{
+    setViewAngles(180, 0);
+}
+
+void TfrmVista::show3D()
+{
+    setViewAngles(240, 30);
+}
+
+void TfrmVista::setViewAngles(int horizontal, int vertical)
+{
+    if (ui_->barraH->value() == horizontal && ui_->barraV->value() == vertical) {
+        return;
+    }
+    suppressAngleChange_ = true;
+    ui_->barraH->setValue(horizontal);
+    ui_->barraV->setValue(vertical);
+    suppressAngleChange_ = false;
+    angleBarsChanged();
+}
+
+void TfrmVista::angleBarsChanged()
+{
+    if (suppressAngleChange_) {
+        return;
+    }
+    const auto h = static_cast<float>(ui_->barraH->value());
+    const auto v = static_cast<float>(ui_->barraV->value());
+    TObservador& camera = estudio_->drawingCamera;
+    if (h == camera.azimuth && v == camera.elevation) {
+        return;
+    }
+    camera.setAngles(h, v);
+    estudio_->axesCamera.setAngles(h, v);
+    paintAxes();
+    const int language = InterfaceLanguage();
+    ui_->lblAngH->setText(qs(FormatNumber(h - 270, 0, language)) + QString::fromUtf8(" º"));
+    ui_->lblAngV->setText(qs(FormatNumber(v, 0, language)) + QString::fromUtf8(" º"));
+    fitToExtents();
+}
+
+// ---- controls ------------------------------------------------------------------------
+
+void TfrmVista::refillZoneSelector()
+{
+    Ui& ui = *ui_;
+    const QSignalBlocker block(ui.cbZona);
+    ui.cbZona->clear();
+    ui.zoneSlots.clear();
+    int selectedItem = -1;
+    for (int slot = 0; slot < kMaxZones; ++slot) {
+        const TZona& zone = estudio_->zonas.zonas[static_cast<size_t>(slot)];
+        if (!zone.active) {
+            continue;
+        }
+        if (slot == selectedZone_) {
+            selectedItem = static_cast<int>(ui.zoneSlots.size());
+        }
+        ui.cbZona->addItem(qs(zone.name));
+        const int item = ui.cbZona->count() - 1;
+        ui.cbZona->setItemData(item, zone.colBorder, kBorderRole);
+        ui.cbZona->setItemData(item, zone.colFill, kFillRole);
+        ui.cbZona->setItemData(item, zone.calculate, kCalculateRole);
+        ui.zoneSlots.push_back(slot);
+    }
+    const int count = ui.cbZona->count();
+    ui.cbZona->setEnabled(count > 0);
+    ui.cbZona->setCurrentIndex(count > 0 && (selectedZone_ < 0 || count == 1) ? 0 : selectedItem);
+}
+
+void TfrmVista::refreshControls()
+{
+    Ui& ui = *ui_;
+    TDatos& datos = TDatos::Instance();
+    const bool area = areaStudy();
+
+    // 1. Tool buttons follow the current tool.
+    for (const auto& [action, tool] : ui.tools) {
+        action->setChecked(tool_ == tool);
+    }
+
+    // 2. Grid buttons and the drawing bar belong to area studies.
+    ui.btSnapON->setVisible(area);
+    ui.btVerSnap->setVisible(area);
+    ui.toolBar2->setVisible(area && ui.mnBarraDibujo->isChecked());
+
+    // 3. Light point insertion and the zone selector.
+    const bool zoneSelected = selectedZone_ >= 0 && selectedZone_ < kMaxZones;
+    const bool zoneExists = zoneSelected && estudio_->zonas.zonas[static_cast<size_t>(selectedZone_)].active;
+    ui.insPto->setEnabled(zoneExists);
+    refillZoneSelector();
+
+    // 4. Editing tools.
+    const bool pointsExist = !estudio_->puntos.points.empty();
+    ui.btSeleccionar->setEnabled(ui.cbZona->isEnabled() || pointsExist);
+    ui.btNuevoPunto->setEnabled(zoneExists);
+    ui.btQuitarPunto->setEnabled(zoneExists);
+    for (QAction* action : {ui.btMoverEnf, ui.btElimPto, ui.btInform}) {
+        action->setEnabled(pointsExist);
+    }
+    for (QAction* action : {ui.btPoliLinea, ui.btRectangulo, ui.btMoverZona, ui.btElipse}) {
+        action->setEnabled(zoneSelected);
+    }
+
+    // 5. View commands need a project.
+    const bool project = datos.project.hasProject();
+    for (QAction* action : {ui.zoomIn, ui.zoomOut, ui.btPan, ui.mnCalcular}) {
+        action->setEnabled(project);
+    }
+
+    // 6. Results need valid results; the menu mirrors follow their buttons.
+    const bool valid = datos.resultsValid;
+    ui.mnParametros->setEnabled(valid);
+    for (QAction* action : ui.kinds) {
+        action->setEnabled(valid);
+    }
+    for (size_t i = 1; i < ui.styles.size(); ++i) {
+        ui.styles[i]->setEnabled(valid);
+    }
+    if (!valid) {
+        ui.styles[static_cast<size_t>(ResultStyle::Values)]->setChecked(true);
+        shownResult_ = 255;
+    }
+    ui.kinds[1]->setVisible(area);
+    ui.mnKinds[1]->setVisible(area);
+    for (size_t i = 0; i < ui.kinds.size(); ++i) {
+        ui.mnKinds[i]->setEnabled(ui.kinds[i]->isEnabled());
+        ui.mnKinds[i]->setChecked(ui.kinds[i]->isChecked());
+    }
+    for (size_t i = 0; i < ui.styles.size(); ++i) {
+        ui.mnStyles[i]->setEnabled(ui.styles[i]->isEnabled());
+        ui.mnStyles[i]->setChecked(ui.styles[i]->isChecked());
+    }
+
+    // 7. The view menu and the grid buttons show the state they stand for.
+    ui.mnPanel->setChecked(!ui.panel->isHidden());
+    ui.mnBarraResultados->setChecked(!ui.barra2->isHidden());
+    ui.mnBarraVista->setChecked(!ui.toolBar1->isHidden());
+    ui.mnBarraDibujo->setChecked(!ui.toolBar2->isHidden());
+    ui.btSnapON->setChecked(estudio_->drawingCamera.snap);
+    ui.btVerSnap->setChecked(estudio_->drawingCamera.gridVisible);
+
+    emit commandsChanged();
+}
+
+void TfrmVista::toolToggled(ViewTool tool, bool down)
+{
+    tool_ = down ? tool : defaultTool();
+    refreshControls();
+}
+
+void TfrmVista::resultKindClicked(int kind)
+{
+    ui_->kinds[static_cast<size_t>(kind)]->setChecked(true);
+    if (!TDatos::Instance().resultsValid) {
+        shownResult_ = 255;
+    }
+    const uint8_t wanted = wantedKind();
+    const bool changed = wanted != shownResult_;
+    if (changed) {
+        estudio_->zonas.malla.clear();
+        shownResult_ = wanted;
+    }
+    for (TZona& zone : estudio_->zonas.zonas) {
+        zone.grid.shown = wanted;
+    }
+    if (changed) {
+        paintScene();
+    }
+}
+
+void TfrmVista::selectZoneItem(int item)
+{
+    const auto& zoneSlots = ui_->zoneSlots;
+    selectedZone_ =
+        item >= 0 && item < static_cast<int>(zoneSlots.size()) ? zoneSlots[static_cast<size_t>(item)] : -1;
+    paintScene();
+}
+
+// ---- study name, description, creation ------------------------------------------------
+
+void TfrmVista::markEdited()
+{
+    TDatos::Instance().modified = true;
+    emit commandsChanged();
+}
+
+void TfrmVista::editStudyName()
+{
+    QString name = windowTitle();
+    if (PromptService::askText(qs(TextOf(512)), qs(TextOf(513)), name)) {
+        setStudyName(name);
+    }
+}
+
+void TfrmVista::setStudyName(const QString& name)
+{
+    estudio_->name = name.toStdString();
+    setWindowTitle(name);
+    markEdited();
+}
+
+void TfrmVista::editDescription()
+{
+    TaoFormEditDescripcio editor(this);
+    editor.setDescription(estudio_->description);
+    if (PromptService::runModal(editor) == QDialog::Accepted) {
+        setDescription(qs(editor.description()));
+    }
+}
+
+void TfrmVista::setDescription(const QString& text)
+{
+    estudio_->description = WithCrLf(text.toStdString());
+    markEdited();
+}
+
+QDateTime TfrmVista::setCreation(const QDateTime& when)
+{
+    if (when.isValid()) {
+        const QSignalBlocker blockDate(ui_->pickerDate);
+        const QSignalBlocker blockTime(ui_->pickerTime);
+        ui_->pickerDate->setDate(when.date());
+        ui_->pickerTime->setTime(when.time());
+    }
+    return creation();
+}
+
+QDateTime TfrmVista::creation() const
+{
+    return {ui_->pickerDate->date(), ui_->pickerTime->time()};
+}
+
+void TfrmVista::creationEdited()
+{
+    estudio_->created = creation().toString(kCreatedFormat).toStdString();
+    markEdited();
+}
+
+// ---- mouse ---------------------------------------------------------------------------
+
+void TfrmVista::trackMouse(QPoint at)
+{
+    const TObservador& camera = estudio_->drawingCamera;
+    mouse_ = camera.fromPixel(at.x(), at.y(), estudio_->superficie.gridStep);
+    const int language = InterfaceLanguage();
+    ui_->lblPosX->setText(qs(FormatNumber(mouse_.x, 2, language)));
+    ui_->lblPosY->setText(qs(FormatNumber(mouse_.y, 2, language)));
+    if (tool_ == ViewTool::Pan) {
+        if (!dragging_) {
+            ui_->imagen->setCursor(Qt::OpenHandCursor);
+        }
+    } else {
+        ui_->imagen->setCursor(Qt::CrossCursor);
+    }
+    if (dragging_ && tool_ == ViewTool::ZoomWindow) {
+        ui_->rubber->setGeometry(QRect(anchorPixel_, at).normalized());
+    }
+}
+
+void TfrmVista::mousePressed(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    trackMouse(at);
+    if (tool_ == ViewTool::Pan) {
+        anchorPixel_ = at;
+        dragging_ = true;
+        ui_->imagen->setCursor(Qt::ClosedHandCursor);
+    } else if (tool_ == ViewTool::ZoomWindow) {
+        anchorPixel_ = at;
+        dragging_ = true;
+        ui_->rubber->setGeometry(QRect(at, at));
+        ui_->rubber->show();
+    }
+    refreshControls();
+}
+
+void TfrmVista::mouseReleased(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const bool wasDragging = dragging_;
+    dragging_ = false;
+    if (!wasDragging) {
+        return;
+    }
+    if (tool_ == ViewTool::Pan) {
+        ui_->imagen->setCursor(Qt::OpenHandCursor);
+        panBy(anchorPixel_, at);
+    } else if (tool_ == ViewTool::ZoomWindow) {
+        ui_->rubber->hide();
+        tool_ = defaultTool();
+        TObservador& camera = estudio_->drawingCamera;
+        if (at.x() != anchorPixel_.x() && at.y() != anchorPixel_.y()) {
+            const float step = estudio_->superficie.gridStep;
+            const TVector a = camera.project(camera.fromPixel(anchorPixel_.x(), anchorPixel_.y(), step));
+            const TVector b = camera.project(camera.fromPixel(at.x(), at.y(), step));
+            camera.extentMin = componentMin(a, b);
+            camera.extentMax = componentMax(a, b);
+            camera.fit();
+        }
+        paintScene();
+    }
+}
+
+void TfrmVista::zoomByWheel(int delta)
+{
+    TObservador& camera = estudio_->drawingCamera;
+    const int d = -delta;
+    const float step = estudio_->superficie.gridStep;
+    const TVector a = camera.project(camera.fromPixel(d, d, step));
+    const TVector b = camera.project(camera.fromPixel(camera.width - d, camera.height - d, step));
+    camera.extentMin = componentMin(a, b);
+    camera.extentMax = componentMax(a, b);
+    camera.fit();
+    paintScene();
+}
+
+void TfrmVista::panBy(QPoint from, QPoint to)
+{
+    TObservador& camera = estudio_->drawingCamera;
+    camera.offsetX += to.x() - from.x();
+    camera.offsetY += from.y() - to.y();
+    paintScene();
+}
+
+} // namespace norvak::gui

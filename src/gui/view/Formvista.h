@@ -1,0 +1,183 @@
+// The study window: shows one study in plan, elevation, profile or 3-D, holds the
+// study it shows and the state of the mouse tools, and offers the window's own
+// "Resultados" and "Ver" menus, which the main window merges while it is active.
+//
+// The scene is painted into an off-screen image once per change (refreshAll, a view
+// change, a resize) and the drawing area shows that image; moving the mouse only
+// updates the position labels. Result overlays are drawn by a painter registered with
+// setOverlayPainter, in step 5 of the paint order (after the zones and the surface,
+// before the light points).
+#pragma once
+
+#include "core/app/Colours.h"
+#include "core/model/Estudio.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QMouseEvent;
+
+namespace norvak::gui {
+
+class Canvas;
+class DrawingArea;
+
+// How results are shown over the zones (the display-style buttons).
+enum class ResultStyle
+{
+    None,     // btNada
+    Values,   // btValores
+    Curves,   // btCurvas
+    Gradient, // btTrama
+    Mesh3D,   // btMalla3D
+};
+
+// The mouse tools of the window; the last two are transient drag states.
+enum class ViewTool
+{
+    None,
+    Select,
+    InsertPoint,
+    DeletePoint,
+    Info,
+    MoveAiming,
+    MoveZone,
+    Rectangle,
+    Polygon,
+    Ellipse,
+    AddNode,
+    RemoveNode,
+    ZoomWindow,
+    Pan,
+    DragPoint,
+    DragNode,
+};
+
+// Everything a result overlay needs to draw over one study view. The canvas has the
+// font "MS Sans Serif" 6 and a clear brush set.
+struct OverlayContext
+{
+    Canvas& canvas;
+    const TObservador& camera;
+    const ColourSet& colours;
+    TEstudio& estudio;
+    int studyKind;     // 1 area, 2 road, 3 ambient
+    uint8_t shownKind; // 0 horizontal illuminance, 1 vertical illuminance, 2 luminance
+    ResultStyle style; // never None
+};
+using OverlayPainter = std::function<void(const OverlayContext&)>;
+
+class TfrmVista : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmVista(std::unique_ptr<norvak::TEstudio> estudio, QWidget* parent = nullptr);
+    ~TfrmVista() override;
+
+    norvak::TEstudio& estudio() { return *estudio_; }
+
+    QMenu* resultsMenu() const;
+    QMenu* viewMenu() const;
+
+    // The drawer of the result overlays of every study window (empty: none).
+    static void setOverlayPainter(OverlayPainter painter);
+
+    ViewTool currentTool() const { return tool_; }
+    // Select for area studies, none for road and ambient studies.
+    ViewTool defaultTool() const;
+    int selectedZone() const { return selectedZone_; }
+    // 0 horizontal illuminance, 1 vertical, 2 luminance, 255 none.
+    uint8_t shownResult() const { return shownResult_; }
+    ResultStyle resultStyle() const;
+    // The last painted scene, as the drawing area shows it.
+    const QImage& sceneImage() const { return scene_; }
+    // World position (metres) under the mouse at its last move.
+    const TVector& mousePosition() const { return mouse_; }
+
+    // Sets both creation pickers from `when` unless it is null or invalid, and returns
+    // the date of the first picker with the time of the second.
+    QDateTime setCreation(const QDateTime& when);
+    QDateTime creation() const;
+
+public slots:
+    // Repaints the scene and re-runs the control rules (after a calculation or an edit).
+    void refreshAll();
+    // Captions, hints and menu texts by Tag in the current interface language.
+    void applyTexts();
+    // Fits the drawing camera to the light points, zones and surface and repaints.
+    void fitToExtents();
+    void showPlan();
+    void showElevation();
+    void showProfile();
+    void show3D();
+    // Sets both track bars (horizontal 90..450, vertical 0..90) and applies them once.
+    void setViewAngles(int horizontal, int vertical);
+    // The k-th existing zone of the zone selector (-1: none).
+    void selectZoneItem(int item);
+    void setStudyName(const QString& name);
+    // The study-name and description buttons: ask through the prompt service.
+    void editStudyName();
+    void editDescription();
+    void setDescription(const QString& text);
+    // A mouse-wheel turn of `delta` (120 a notch; positive, away from the user, zooms
+    // out by `delta` pixels on each side, negative zooms in).
+    void zoomByWheel(int delta);
+    // Moves the view by a pan from pixel `from` to pixel `to`.
+    void panBy(QPoint from, QPoint to);
+    // The mouse is over pixel `at` of the drawing: updates the position labels.
+    void trackMouse(QPoint at);
+
+signals:
+    // An edit changed the study: the main window sets the modified flag and clears the
+    // results-valid flag.
+    void modified();
+    // "Calcular" and "Parámetros de calidad" of the window's menu.
+    void calculateRequested();
+    void qualityParametersRequested();
+    // The main window should refresh its own commands.
+    void commandsChanged();
+
+private:
+    struct Ui;
+    friend class DrawingArea;
+
+    void buildPanel();
+    void buildBars();
+    void buildMenus();
+    void paintScene();
+    void paintAxes();
+    void refreshControls();
+    void refillZoneSelector();
+    void angleBarsChanged();
+    void resultKindClicked(int kind);
+    void toolToggled(ViewTool tool, bool down);
+    void drawingResized();
+    void markEdited();
+    void creationEdited();
+    void mousePressed(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
+    bool areaStudy() const;
+    uint8_t wantedKind() const;
+
+    std::unique_ptr<norvak::TEstudio> estudio_;
+    std::unique_ptr<Ui> ui_;
+    static OverlayPainter overlayPainter_;
+
+    ViewTool tool_ = ViewTool::None;
+    TVector mouse_;
+    QPoint anchorPixel_;
+    bool dragging_ = false;
+    int selectedZone_ = -1;
+    uint8_t shownResult_ = 255;
+    bool suppressAngleChange_ = false;
+    QImage scene_;
+};
+
+} // namespace norvak::gui

@@ -1,0 +1,121 @@
+// Status panels, texts by Tag, and switching the language in the options.
+#include "ShellFixture.h"
+
+#include "gui/app/Formopciones.h"
+#include "gui/app/Texts.h"
+#include "gui/app/TranslateControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+namespace norvak::gui::test {
+namespace {
+
+using TextsAndLayoutTest = ShellTest;
+
+TEST_F(TextsAndLayoutTest, StatusPanelsTakeTwoFifthsOneFifthTwoFifths)
+{
+    EXPECT_EQ(StatusPanelWidths(500), (std::array<int, 3>{200, 100, 200}));
+    EXPECT_EQ(StatusPanelWidths(7), (std::array<int, 3>{2, 1, 2}));
+
+    QResizeEvent resize(QSize(500, 20), window().statusBar()->size());
+    QApplication::sendEvent(window().statusBar(), &resize);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window().statusPanel(i)->minimumWidth(), StatusPanelWidths(500)[static_cast<size_t>(i)])
+            << i;
+    }
+}
+
+TEST_F(TextsAndLayoutTest, TranslateControlsByTagInEnglish)
+{
+    SetInterfaceLanguage(kEnglish);
+    QWidget form;
+    setTag(&form, 600);
+    auto* keep = new QLabel("design", &form);
+    auto* group = new QGroupBox(&form);
+    setTag(group, 614);
+    auto* inGroup = new QLabel(group);
+    setTag(inGroup, 95);
+    auto* button = new QPushButton(group);
+    setTag(button, 96);
+    auto* missing = new QLabel("design", &form);
+    setTag(missing, 9999); // no text in any language
+    // Derived classes are not treated: a label inside a combo box stays as it is.
+    auto* combo = new QComboBox(&form);
+    auto* inCombo = new QLabel("design", combo);
+    setTag(inCombo, 95);
+
+    TranslateControls(&form);
+    EXPECT_EQ(form.windowTitle(), QString::fromStdString(TextOf(20600)));
+    EXPECT_EQ(keep->text(), "design");
+    EXPECT_EQ(group->title(), QString::fromStdString(TextOf(20614)));
+    EXPECT_EQ(inGroup->text(), "OK");
+    EXPECT_EQ(inGroup->text(), QString::fromStdString(TextOf(20095)));
+    EXPECT_EQ(button->text(), QString::fromStdString(TextOf(20096)));
+    EXPECT_EQ(missing->text(), "");
+    EXPECT_EQ(inCombo->text(), "design");
+    SetInterfaceLanguage(kSpanish);
+}
+
+TEST_F(TextsAndLayoutTest, ALanguageSwitchRecaptionsEveryOpenWindow)
+{
+    openProject(2);
+    window().applyTexts();
+    EXPECT_EQ(window().command("FileMenu")->text(), "&Proyecto");
+    EXPECT_EQ(window().command("NuevoBtn")->toolTip(), "Nuevo");
+    EXPECT_EQ(window().command("NuevoBtn")->statusTip(), "Nuevo Proyecto");
+
+    prompts_.modal = [](QDialog& dialog) {
+        auto& options = dynamic_cast<TformOpc&>(dialog);
+        options.reload();
+        options.languageList()->setCurrentIndex(2); // "Inglés"
+        options.accept();
+        return dialog.result();
+    };
+    window().mnOPersonalizarClick();
+    EXPECT_EQ(datos().language, kEnglish);
+    EXPECT_EQ(datos().luminaireTable, "LUMI-EN.DB");
+    EXPECT_EQ(window().command("FileMenu")->text(), "&Project");
+    EXPECT_EQ(window().command("NuevoBtn")->toolTip(), "New");
+    for (TfrmVista* view : window().studyWindows()) {
+        auto* name = view->findChild<QPushButton*>("aoBitBtnNomEstudi");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "Study name");
+    }
+    datos().SetLanguage(kSpanish);
+}
+
+TEST_F(TextsAndLayoutTest, OptionsReportAMissingDirectoryAndStayOpen)
+{
+    prompts_.modal = [this](QDialog& dialog) {
+        auto& options = dynamic_cast<TformOpc&>(dialog);
+        int closed = 0;
+        QObject::connect(&options, &QDialog::finished, [&closed] { ++closed; });
+        options.reload();
+        options.directoryField(TformOpc::kPavements)->setText(path("no-existe/"));
+        options.reject();
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(prompts_.asked.size(), 1u);
+        EXPECT_EQ(prompts_.asked.at(0).text, QString::fromStdString(TextOf(1011)));
+        // The values are stored all the same.
+        EXPECT_EQ(datos().pavementsDir, path("no-existe/").toStdString());
+        options.directoryField(TformOpc::kPavements)->setText(path(""));
+        options.reject();
+        EXPECT_EQ(closed, 1);
+        return dialog.result();
+    };
+    window().mnOPersonalizarClick();
+    EXPECT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(datos().pavementsDir, path("").toStdString() + "/");
+}
+
+} // namespace
+} // namespace norvak::gui::test

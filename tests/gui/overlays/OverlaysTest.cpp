@@ -1,0 +1,171 @@
+#include "gui/view/Overlays.h"
+
+#include "core/app/Control.h"
+#include "gui/view/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvak::gui {
+namespace {
+
+using Kind = RecordingCanvas::Kind;
+
+// One calculated 20 x 20 m zone with a pool of light in its middle, and a zone that is
+// not calculated over its lower left corner.
+struct Scene
+{
+    TEstudio estudio;
+    ColourSet colours = defaultColours();
+    TObservador camera;
+    RecordingCanvas canvas;
+
+    Scene()
+    {
+        TZona& zone = estudio.zonas.zonas[0];
+        zone.active = true;
+        zone.outline = {{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}};
+        zone.requestedNx = 20;
+        zone.requestedNy = 20;
+        zone.colBorder = 0x00000000;
+        zone.colFill = 0x00804020; // dark: outlined in white over the gradient
+        zone.colCurves = 0x000000FF;
+        zone.colNumbers = 0x00111111;
+        zone.colMax = 0x00222222;
+        zone.colMin = 0x00333333;
+        buildGrid(zone);
+        for (int r = 0; r < zone.grid.nodes.rows(); ++r) {
+            for (int c = 0; c < zone.grid.nodes.cols(); ++c) {
+                const TVector& p = zone.grid.nodes[r][c];
+                zone.grid.eh[r][c] = std::max(1.0f, 30 - 2.5f * std::hypot(p.x - 10, p.y - 10));
+            }
+        }
+        zone.eh = {28.23f, 10, 1, 0, 0}; // the nodes next to the peak
+        estudio.zonas.eh = zone.eh;
+        TZona& hole = estudio.zonas.zonas[1];
+        hole.active = true;
+        hole.calculate = false;
+        hole.outline = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+        hole.colBorder = 0x00000000;
+        hole.colFill = kNoColour;
+
+        camera.setWindow(600, 600);
+        camera.resetExtent();
+        camera.extendExtent({0, 0, 0}, {20, 20, 0});
+        camera.fit();
+    }
+
+    void draw(ResultStyle style, uint8_t kind = 0)
+    {
+        canvas.clear();
+        drawResultOverlay({canvas, camera, colours, estudio, 1, kind, style});
+    }
+
+    // Index of the first and one past the last recorded figure of a kind.
+    size_t first(Kind kind) const
+    {
+        return static_cast<size_t>(std::find_if(canvas.ops.begin(), canvas.ops.end(),
+                                                [&](const auto& op) { return op.kind == kind; }) -
+                                   canvas.ops.begin());
+    }
+    size_t last(Kind kind) const
+    {
+        size_t end = 0;
+        for (size_t i = 0; i < canvas.ops.size(); ++i) {
+            end = canvas.ops[i].kind == kind ? i + 1 : end;
+        }
+        return end;
+    }
+    // The white mask of the zone that is not calculated.
+    size_t mask() const
+    {
+        for (size_t i = 0; i < canvas.ops.size(); ++i) {
+            if (canvas.ops[i].kind == Kind::Polygon && canvas.ops[i].brush == kWhite) {
+                return i;
+            }
+        }
+        return canvas.ops.size();
+    }
+};
+
+TEST(Overlays, ValuesInTheirColoursThenTheMask)
+{
+    SetInterfaceLanguage(2);
+    Scene s;
+    s.draw(ResultStyle::Values);
+    const auto texts = s.canvas.of(Kind::Text);
+    ASSERT_EQ(texts.size(), 400u);
+    size_t maxima = 0;
+    for (const auto& t : texts) {
+        const Colour expected = t.text == "28" ? 0x00222222u : t.text == "1" ? 0x00333333u : 0x00111111u;
+        EXPECT_EQ(t.font.colour, expected) << t.text;
+        maxima += t.text == "28" ? 1 : 0;
+    }
+    EXPECT_EQ(maxima, 4u); // the four nodes around the peak
+    // Centred on the point: "1" is 6 x 10 pixels in the recording canvas.
+    const ScreenPoint node = s.camera.toPixel(s.estudio.zonas.zonas[0].grid.nodes[1][1]);
+    EXPECT_EQ(texts[0].text, "1");
+    EXPECT_EQ(texts[0].points[0], (ScreenPoint{node.x - 3, node.y - 5}));
+    EXPECT_GT(s.mask(), s.last(Kind::Text) - 1);
+    EXPECT_LT(s.mask(), s.canvas.ops.size());
+    SetInterfaceLanguage(1);
+}
+
+TEST(Overlays, IsolinesInTheCurveColourLabelsLast)
+{
+    Scene s;
+    s.draw(ResultStyle::Curves);
+    const auto lines = s.canvas.of(Kind::Polyline);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.pen.colour, 0x000000FFu);
+    }
+    ASSERT_FALSE(s.canvas.of(Kind::Text).empty());
+    EXPECT_GT(s.first(Kind::Text), s.mask());
+    EXPECT_GT(s.mask(), s.last(Kind::Polyline) - 1);
+}
+
+TEST(Overlays, GradientUnderTheIsolinesOutlinedByLightness)
+{
+    Scene s;
+    s.draw(ResultStyle::Gradient);
+    const size_t cells = s.canvas.of(Kind::FillRect).size();
+    EXPECT_GT(cells, 400u);
+    EXPECT_EQ(s.last(Kind::FillRect), s.first(Kind::Polyline));
+    // The first polyline after the cells is the outline, white over a dark fill.
+    EXPECT_EQ(s.canvas.ops[s.last(Kind::FillRect)].kind, Kind::Polyline);
+    EXPECT_EQ(s.canvas.ops[s.last(Kind::FillRect)].pen.colour, kWhite);
+    EXPECT_GT(s.first(Kind::Text), s.last(Kind::Polyline) - 1);
+
+    // A range without extent, or beyond the level table, draws neither gradient nor
+    // isolines.
+    s.estudio.zonas.eh.min = s.estudio.zonas.eh.max;
+    s.draw(ResultStyle::Gradient);
+    EXPECT_TRUE(s.canvas.ops.empty());
+    s.estudio.zonas.eh = {6000, 3000, 1, 0, 0};
+    s.draw(ResultStyle::Gradient);
+    EXPECT_TRUE(s.canvas.ops.empty());
+}
+
+TEST(Overlays, MeshIsBuiltOnceAndDrawnWithoutOutline)
+{
+    Scene s;
+    s.draw(ResultStyle::Mesh3D);
+    const auto triangles = s.canvas.of(Kind::Polygon);
+    // 20 x 20 nodes inside (the ring is outside): 19 x 19 cells, two triangles each.
+    ASSERT_EQ(triangles.size(), 722u);
+    EXPECT_EQ(s.estudio.zonas.malla.size(), 722u);
+    for (const auto& t : triangles) {
+        EXPECT_EQ(t.points.size(), 3u);
+        EXPECT_EQ(t.pen.colour, kNoColour);
+    }
+    // Kept: another kind drawn without discarding the mesh still shows the first.
+    const Colour firstColour = s.estudio.zonas.malla.front().colour;
+    s.draw(ResultStyle::Mesh3D, 2);
+    EXPECT_EQ(s.estudio.zonas.malla.front().colour, firstColour);
+}
+
+} // namespace
+} // namespace norvak::gui

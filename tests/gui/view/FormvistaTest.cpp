@@ -1,0 +1,383 @@
+// The study window offscreen: view presets, texts by language, the control rules, the
+// zone selector, result kinds and the overlay hook, the mouse labels and zooms.
+#include "gui/view/Formvista.h"
+
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "gui/app/PromptService.h"
+#include "gui/view/Canvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace norvak::gui {
+namespace {
+
+class FormvistaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setProject(kStudyArea, false, "Plaza"); }
+    void TearDown() override
+    {
+        TfrmVista::setOverlayPainter({});
+        SetInterfaceLanguage(kSpanish);
+        setProject(kStudyRoad, false, "");
+    }
+
+    static void setProject(int kind, bool valid, const std::string& code)
+    {
+        TDatos& datos = TDatos::Instance();
+        datos.project.studyKind = kind;
+        datos.resultsValid = valid;
+        datos.project.code = code;
+        datos.modified = false;
+    }
+
+    // A window on a study with zones in slots 0 and 3 (a 30 x 12 m rectangle and a
+    // small one) and one light point, shown offscreen.
+    std::unique_ptr<TfrmVista> makeWindow(bool withZones = true)
+    {
+        auto estudio = std::make_unique<TEstudio>();
+        resetZones(estudio->zonas, -1, TDatos::Instance().colours);
+        if (withZones) {
+            TZona& a = estudio->zonas.zonas[0];
+            a.outline = {{0, 0, 0}, {30, 0, 0}, {30, 12, 0}, {0, 12, 0}};
+            a.active = true;
+            a.name = "Plaza";
+            TZona& b = estudio->zonas.zonas[3];
+            b.outline = {{2, 2, 0}, {6, 2, 0}, {6, 5, 0}};
+            b.active = true;
+            b.name = "Parterre";
+            b.calculate = false;
+            buildGrid(a);
+            buildGrid(b);
+            TPunto p;
+            resetPoint(p, {10, 6, 8});
+            p.dimensions = {500, 200, 100};
+            estudio->puntos.points.push_back(p);
+        }
+        estudio->superficie.areaMax = {30, 12, 0};
+        auto window = std::make_unique<TfrmVista>(std::move(estudio));
+        window->resize(900, 600);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    template <typename T> static T* child(TfrmVista& w, const char* name)
+    {
+        T* found = w.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(FormvistaTest, PresetsSetTheBarsCameraAndLabels)
+{
+    auto w = makeWindow();
+    struct Case
+    {
+        void (TfrmVista::*preset)();
+        int h, v;
+        const char* angH;
+        const char* angV;
+    };
+    const Case cases[] = {
+        {&TfrmVista::showElevation, 270, 0, "0 º", "0 º"},
+        {&TfrmVista::showProfile, 180, 0, "-90 º", "0 º"},
+        {&TfrmVista::show3D, 240, 30, "-30 º", "30 º"},
+        {&TfrmVista::showPlan, 270, 90, "0 º", "90 º"},
+    };
+    for (const Case& c : cases) {
+        ((*w).*c.preset)();
+        EXPECT_EQ(child<QSlider>(*w, "BarraH")->value(), c.h);
+        EXPECT_EQ(child<QSlider>(*w, "BarraV")->value(), c.v);
+        const TObservador& camera = w->estudio().drawingCamera;
+        EXPECT_EQ(camera.azimuth, static_cast<float>(c.h));
+        EXPECT_EQ(camera.elevation, static_cast<float>(c.v));
+        EXPECT_EQ(w->estudio().axesCamera.azimuth, static_cast<float>(c.h));
+        EXPECT_EQ(child<QLabel>(*w, "lblAngH")->text(), QString::fromUtf8(c.angH));
+        EXPECT_EQ(child<QLabel>(*w, "lblAngV")->text(), QString::fromUtf8(c.angV));
+        EXPECT_GT(camera.scale, 0.0f); // fitted
+    }
+    // Moving a bar by hand applies at once.
+    child<QSlider>(*w, "BarraV")->setValue(45);
+    EXPECT_EQ(w->estudio().drawingCamera.elevation, 45.0f);
+}
+
+TEST_F(FormvistaTest, FitShowsTheWholeStudy)
+{
+    auto w = makeWindow();
+    const TObservador& camera = w->estudio().drawingCamera;
+    const QImage& scene = w->sceneImage();
+    ASSERT_FALSE(scene.isNull());
+    EXPECT_EQ(camera.width, scene.width());
+    EXPECT_EQ(camera.height, scene.height());
+    for (const TVector& corner : {TVector(0, 0, 0), TVector(30, 12, 0)}) {
+        const ScreenPoint p = camera.toPixel(corner);
+        EXPECT_TRUE(p.x >= 0 && p.x < camera.width && p.y >= 0 && p.y < camera.height);
+    }
+}
+
+TEST_F(FormvistaTest, LanguageSwitchRelabels)
+{
+    auto w = makeWindow();
+    auto* planta = child<QAction>(*w, "btPlanta");
+    EXPECT_EQ(planta->toolTip(), "Planta");
+    EXPECT_EQ(planta->statusTip(), QString::fromUtf8("Muestra la instalación en planta"));
+    EXPECT_EQ(w->resultsMenu()->title(), "&Resultados");
+
+    SetInterfaceLanguage(kEnglish);
+    w->applyTexts();
+    EXPECT_EQ(planta->toolTip(), "Plan");
+    EXPECT_EQ(planta->statusTip(), "Shows the installation in plan");
+    EXPECT_EQ(w->resultsMenu()->title(), "&Results");
+    EXPECT_EQ(w->viewMenu()->title(), "&View");
+    EXPECT_EQ(child<QLabel>(*w, "lblPosicion")->text(), "Position:");
+
+    // The light point insertion hint has an empty middle part: the long hint is its text.
+    SetInterfaceLanguage(kSpanish);
+    w->applyTexts();
+    auto* insert = child<QAction>(*w, "InsPtoBtn");
+    EXPECT_EQ(insert->toolTip(), "Insertar Punto de Luz");
+    EXPECT_EQ(insert->statusTip(), "Insertar Punto de Luz");
+}
+
+TEST_F(FormvistaTest, ControlsFollowTheRefreshRules)
+{
+    struct Case
+    {
+        int kind;
+        bool valid;
+        const char* code;
+    };
+    const Case cases[] = {
+        {kStudyArea, false, "Plaza"},  {kStudyArea, true, "Plaza"},    {kStudyRoad, false, ""},
+        {kStudyRoad, true, "Avenida"}, {kStudyAmbient, true, "Paseo"},
+    };
+    for (const Case& c : cases) {
+        setProject(c.kind, c.valid, c.code);
+        auto w = makeWindow();
+        const bool area = c.kind == kStudyArea;
+        const bool project = *c.code != 0;
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " valid " << c.valid);
+
+        EXPECT_EQ(child<QAction>(*w, "btSnapON")->isVisible(), area);
+        EXPECT_EQ(child<QAction>(*w, "btVerSnap")->isVisible(), area);
+        EXPECT_EQ(!child<QToolBar>(*w, "ToolBar2")->isHidden(), area);
+        EXPECT_EQ(child<QAction>(*w, "btLuxV")->isVisible(), area);
+        EXPECT_EQ(child<QAction>(*w, "mnbtLuxV")->isVisible(), area);
+        for (const char* name : {"btLux", "btCandelas", "btValores", "btCurvas", "btTrama", "btMalla3D",
+                                 "mnParametros", "mnbtLux", "mnbtCurvas"}) {
+            EXPECT_EQ(child<QAction>(*w, name)->isEnabled(), c.valid) << name;
+        }
+        if (area) {
+            EXPECT_EQ(child<QAction>(*w, "btLuxV")->isEnabled(), c.valid);
+        }
+        EXPECT_TRUE(child<QAction>(*w, "btNada")->isEnabled());
+        for (const char* name : {"ZoomInBtn", "ZoomOutBtn", "btPan", "mnCalcular"}) {
+            EXPECT_EQ(child<QAction>(*w, name)->isEnabled(), project) << name;
+        }
+        if (!c.valid) {
+            EXPECT_TRUE(child<QAction>(*w, "btValores")->isChecked());
+            EXPECT_TRUE(child<QAction>(*w, "mnbtValores")->isChecked());
+            EXPECT_EQ(w->shownResult(), 255);
+        }
+        // The view menu shows which panels are visible.
+        const auto items = w->viewMenu()->actions();
+        EXPECT_TRUE(items[0]->isChecked());
+        EXPECT_EQ(items[3]->isChecked(), area);
+    }
+}
+
+TEST_F(FormvistaTest, ZoneSelectorAndEditingButtons)
+{
+    auto w = makeWindow();
+    auto* cb = child<QComboBox>(*w, "cbZona");
+    ASSERT_EQ(cb->count(), 2);
+    EXPECT_EQ(cb->itemText(1), "Parterre");
+    EXPECT_EQ(cb->currentIndex(), 0); // nothing selected yet: the first item shows
+    EXPECT_EQ(w->selectedZone(), -1);
+    EXPECT_FALSE(child<QAction>(*w, "InsPtoBtn")->isEnabled());
+    EXPECT_FALSE(child<QAction>(*w, "btRectangulo")->isEnabled());
+    EXPECT_TRUE(child<QAction>(*w, "btSeleccionar")->isEnabled());
+    EXPECT_TRUE(child<QAction>(*w, "btElimPto")->isEnabled()); // a light point exists
+
+    w->selectZoneItem(1);
+    EXPECT_EQ(w->selectedZone(), 3);
+    EXPECT_EQ(cb->currentIndex(), 1);
+    for (const char* name : {"InsPtoBtn", "btNuevoPunto", "btQuitarPunto", "btRectangulo", "btPoliLinea",
+                             "btElipse", "btMoverZona"}) {
+        EXPECT_TRUE(child<QAction>(*w, name)->isEnabled()) << name;
+    }
+
+    auto empty = makeWindow(false);
+    auto* cbEmpty = child<QComboBox>(*empty, "cbZona");
+    EXPECT_FALSE(cbEmpty->isEnabled());
+    EXPECT_FALSE(child<QAction>(*empty, "btSeleccionar")->isEnabled());
+    EXPECT_FALSE(child<QAction>(*empty, "btInform")->isEnabled());
+}
+
+TEST_F(FormvistaTest, ToolButtonsSetAndReleaseTheTool)
+{
+    auto w = makeWindow();
+    auto* pan = child<QAction>(*w, "btPan");
+    pan->trigger();
+    EXPECT_EQ(w->currentTool(), ViewTool::Pan);
+    EXPECT_TRUE(pan->isChecked());
+    child<QAction>(*w, "ZoomInBtn")->trigger();
+    EXPECT_EQ(w->currentTool(), ViewTool::ZoomWindow);
+    EXPECT_FALSE(pan->isChecked());
+    child<QAction>(*w, "ZoomInBtn")->trigger(); // released
+    EXPECT_EQ(w->currentTool(), ViewTool::Select);
+}
+
+TEST_F(FormvistaTest, ResultKindsAndTheOverlayHook)
+{
+    setProject(kStudyArea, true, "Plaza");
+    std::vector<std::pair<uint8_t, ResultStyle>> calls;
+    TfrmVista::setOverlayPainter([&](const OverlayContext& c) { calls.emplace_back(c.shownKind, c.style); });
+    auto w = makeWindow();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(uint8_t{0}, ResultStyle::Values));
+
+    w->estudio().zonas.malla.push_back({});
+    calls.clear();
+    child<QAction>(*w, "mnbtCandelas")->trigger(); // the menu mirror presses the button
+    EXPECT_TRUE(child<QAction>(*w, "btCandelas")->isChecked());
+    EXPECT_EQ(w->shownResult(), 2);
+    EXPECT_TRUE(w->estudio().zonas.malla.empty());
+    for (const TZona& zone : w->estudio().zonas.zonas) {
+        EXPECT_EQ(zone.grid.shown, 2);
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().first, 2);
+
+    calls.clear();
+    child<QAction>(*w, "btCurvas")->trigger();
+    EXPECT_TRUE(child<QAction>(*w, "mnbtCurvas")->isChecked());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().second, ResultStyle::Curves);
+
+    calls.clear();
+    child<QAction>(*w, "btNada")->trigger();
+    EXPECT_TRUE(calls.empty()); // "no results" draws no overlay
+
+    // Results made invalid: the next refresh puts the values style back and shows none.
+    setProject(kStudyArea, false, "Plaza");
+    w->refreshAll();
+    EXPECT_EQ(w->shownResult(), 255);
+    EXPECT_EQ(w->resultStyle(), ResultStyle::Values);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FormvistaTest, MousePositionAndZooms)
+{
+    auto w = makeWindow();
+    TObservador& camera = w->estudio().drawingCamera;
+    camera.snap = false;
+    const ScreenPoint p = camera.toPixel({12, 5, 0});
+    w->trackMouse({p.x, p.y});
+    EXPECT_NEAR(w->mousePosition().x, 12, camera.scale);
+    EXPECT_NEAR(w->mousePosition().y, 5, camera.scale);
+    const QString x = child<QLabel>(*w, "lblPosX")->text();
+    EXPECT_TRUE(x.startsWith("11,9") || x.startsWith("12,0")) << x.toStdString();
+
+    camera.snap = true; // snapped to the 0.5 m grid
+    w->trackMouse({p.x, p.y});
+    EXPECT_FLOAT_EQ(w->mousePosition().x, 12);
+    EXPECT_FLOAT_EQ(w->mousePosition().y, 5);
+
+    const float fitted = camera.scale;
+    w->zoomByWheel(120); // away from the user: zoom out
+    EXPECT_GT(camera.scale, fitted);
+    w->fitToExtents();
+    w->zoomByWheel(-120);
+    EXPECT_LT(camera.scale, fitted);
+
+    w->fitToExtents();
+    const int ox = camera.offsetX;
+    const int oy = camera.offsetY;
+    w->panBy({100, 100}, {130, 80});
+    EXPECT_EQ(camera.offsetX, ox + 30);
+    EXPECT_EQ(camera.offsetY, oy + 20);
+    EXPECT_EQ(camera.scale, fitted);
+}
+
+TEST_F(FormvistaTest, NameDescriptionAndCreation)
+{
+    auto w = makeWindow();
+    int commands = 0;
+    QObject::connect(w.get(), &TfrmVista::commandsChanged, [&] { ++commands; });
+    w->setStudyName("Solución B");
+    EXPECT_EQ(w->windowTitle(), "Solución B");
+    EXPECT_EQ(w->estudio().name, "Solución B");
+    EXPECT_TRUE(TDatos::Instance().modified);
+    EXPECT_GT(commands, 0);
+
+    w->setDescription("uno\ndos");
+    EXPECT_EQ(w->estudio().description, "uno\r\ndos");
+
+    const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(w->setCreation(when), when);
+    EXPECT_EQ(w->setCreation(QDateTime()), when); // a null value changes nothing
+}
+
+// Answers the study-name question with a fixed text, or cancels it.
+class NameAnswer : public PromptService
+{
+public:
+    explicit NameAnswer(std::optional<QString> reply) : reply_(std::move(reply)) {}
+
+protected:
+    bool answerText(const QString&, const QString&, QString& text) override
+    {
+        if (reply_) {
+            text = *reply_;
+        }
+        return reply_.has_value();
+    }
+
+private:
+    std::optional<QString> reply_;
+};
+
+TEST_F(FormvistaTest, StudyNameIsAskedThroughThePromptService)
+{
+    auto w = makeWindow();
+    const QString before = w->windowTitle();
+    NameAnswer cancel(std::nullopt);
+    PromptService::install(&cancel);
+    w->editStudyName();
+    EXPECT_EQ(w->windowTitle(), before);
+
+    NameAnswer rename(QString("Alternativa 2"));
+    PromptService::install(&rename);
+    w->editStudyName();
+    PromptService::install(nullptr);
+    EXPECT_EQ(w->windowTitle(), "Alternativa 2");
+    EXPECT_EQ(w->estudio().name, "Alternativa 2");
+}
+
+TEST_F(FormvistaTest, StudyFromAFileKeepsItsNameAndCreation)
+{
+    auto estudio = std::make_unique<TEstudio>();
+    estudio->name = "Alternativa 2";
+    estudio->created = "09/10/2020 17:45:00";
+    TfrmVista w(std::move(estudio));
+    EXPECT_EQ(w.windowTitle(), "Alternativa 2");
+    EXPECT_EQ(w.creation(), QDateTime(QDate(2020, 10, 9), QTime(17, 45, 0)));
+    EXPECT_EQ(w.estudio().zonas.zonas[1].name, "Calzada superior");
+}
+
+} // namespace
+} // namespace norvak::gui
