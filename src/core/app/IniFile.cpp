@@ -2,6 +2,7 @@
 
 #include "core/app/AtomicFile.h"
 #include "core/app/Numbers.h"
+#include "core/app/Strings.h"
 #include "core/app/TextEncoding.h"
 
 #include <cctype>
@@ -12,17 +13,6 @@
 namespace norvak {
 
 namespace {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 bool equalNoCase(std::string_view a, std::string_view b)
 {
@@ -72,27 +62,27 @@ void IniFile::parse(std::string_view bytes)
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const std::string_view t = trim(line);
+        const std::string_view t = TrimBlanks(line);
         if (!t.empty() && t.front() == '[') {
             const auto close = t.find(']');
             const std::string_view name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
             // A repeated header continues the section already seen, as lookups do.
             current = sections_.size();
             for (size_t i = 0; i < sections_.size(); ++i) {
-                if (equalNoCase(sections_[i].name, trim(name))) {
+                if (equalNoCase(sections_[i].name, TrimBlanks(name))) {
                     current = i;
                 }
             }
             if (current == sections_.size()) {
-                sections_.push_back(Section{std::string(trim(name)), {}});
+                sections_.push_back(Section{std::string(TrimBlanks(name)), {}});
             }
             continue;
         }
         Entry e;
         const auto eq = t.find('=');
         if (eq != std::string_view::npos && !t.empty() && t.front() != ';') {
-            e.key = std::string(trim(t.substr(0, eq)));
-            e.value = std::string(trim(t.substr(eq + 1)));
+            e.key = std::string(TrimBlanks(t.substr(0, eq)));
+            e.value = std::string(TrimBlanks(t.substr(eq + 1)));
         } else {
             e.value = std::string(line);
         }
@@ -203,7 +193,7 @@ long long IniFile::readInteger(std::string_view section, std::string_view key, l
     if (e == nullptr) {
         return def;
     }
-    std::string_view v = trim(e->value);
+    std::string_view v = TrimBlanks(e->value);
     bool negative = false;
     if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
         negative = v.front() == '-';
@@ -260,7 +250,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     // New keys go after the last key of the section, before trailing blank lines.
     auto it = s->entries.end();
-    while (it != s->entries.begin() && std::prev(it)->key.empty() && trim(std::prev(it)->value).empty()) {
+    while (it != s->entries.begin() && std::prev(it)->key.empty() && TrimBlanks(std::prev(it)->value).empty()) {
         --it;
     }
     s->entries.insert(it, Entry{std::string(key), std::string(value)});

@@ -1,5 +1,7 @@
 #include "core/app/Numbers.h"
 
+#include "core/app/Strings.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,24 +14,9 @@ NumberFormatError::NumberFormatError(const std::string& text)
 {
 }
 
-namespace {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-} // namespace
-
 bool TryParseDouble(std::string_view text, double& value)
 {
-    std::string s(trim(text));
+    std::string s(TrimBlanks(text));
     // The first comma and then the first point become the separator.
     if (const auto c = s.find(','); c != std::string::npos) {
         s[c] = '.';

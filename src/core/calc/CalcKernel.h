@@ -78,38 +78,7 @@ public:
     // Same as norvak::intensity(table(), c, gamma), bit for bit.
     float intensity(float c, float gamma) const
     {
-        const TablaPolar& t = *table_;
-        const float* G = t.anglesG();
-        const float* C = t.anglesC();
-        const int nG = t.nG();
-        const int nC = t.nC();
-
-        int hg = gIndex_.upper(gamma);
-        if (hg == 0) {
-            gamma = G[0];
-            hg = 1;
-        } else if (hg == nG) {
-            gamma = G[nG - 1];
-            hg = nG - 1;
-        }
-        const int lg = hg - 1;
-
-        int hc = cIndex_.upper(c);
-        if (hc == 0) {
-            c = C[0];
-            hc = 1;
-        } else if (hc == nC) {
-            c = C[nC - 1];
-            hc = nC - 1;
-        }
-        const int lc = hc - 1;
-
-        const float tc = (c - C[lc]) / (C[hc] - C[lc]);
-        const float* lo = t.row(lg);
-        const float* hi = t.row(hg);
-        const float a = lo[lc] + (lo[hc] - lo[lc]) * tc;
-        const float b = hi[lc] + (hi[hc] - hi[lc]) * tc;
-        return a + (b - a) * (gamma - G[lg]) / (G[hg] - G[lg]);
+        return interpolateAt(*table_, c, gamma, cIndex_.upper(c), gIndex_.upper(gamma));
     }
 
 private:
@@ -130,19 +99,14 @@ public:
     // Same as reducedLuminanceCoefficient(table, beta, tanGamma), bit for bit.
     float coefficient(float beta, float tanGamma) const
     {
-        const TPav& t = *table_;
         if (beta > 180) {
             beta -= 180;
         }
         if (tanGamma > maxTan()) {
             return 0;
         }
-        const int lt = interval(tanIndex_.upper(tanGamma), kPavTanCount);
-        const int lb = interval(betaIndex_.upper(beta), kPavBetaCount);
-        const float fb = (beta - t.beta[lb]) / (t.beta[lb + 1] - t.beta[lb]);
-        const float a = t.r[lt][lb] + (t.r[lt][lb + 1] - t.r[lt][lb]) * fb;
-        const float b = t.r[lt + 1][lb] + (t.r[lt + 1][lb + 1] - t.r[lt + 1][lb]) * fb;
-        return (a + (b - a) * (tanGamma - t.tanGamma[lt]) / (t.tanGamma[lt + 1] - t.tanGamma[lt])) * 0.0001f;
+        return interpolateSurfaceAt(*table_, beta, tanGamma, interval(betaIndex_.upper(beta), kPavBetaCount),
+                                    interval(tanIndex_.upper(tanGamma), kPavTanCount));
     }
 
 private:

@@ -167,12 +167,7 @@ float reducedLuminanceCoefficient(const TPav& t, float beta, float tanGamma)
     if (tanGamma > t.tanGamma[kPavTanCount - 1]) {
         return 0;
     }
-    const int lt = intervalOf(t.tanGamma, tanGamma);
-    const int lb = intervalOf(t.beta, beta);
-    const float fb = (beta - t.beta[lb]) / (t.beta[lb + 1] - t.beta[lb]);
-    const float a = t.r[lt][lb] + (t.r[lt][lb + 1] - t.r[lt][lb]) * fb;
-    const float b = t.r[lt + 1][lb] + (t.r[lt + 1][lb + 1] - t.r[lt + 1][lb]) * fb;
-    return (a + (b - a) * (tanGamma - t.tanGamma[lt]) / (t.tanGamma[lt + 1] - t.tanGamma[lt])) * 0.0001f;
+    return interpolateSurfaceAt(t, beta, tanGamma, intervalOf(t.beta, beta), intervalOf(t.tanGamma, tanGamma));
 }
 
 } // namespace norvak

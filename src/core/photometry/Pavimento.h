@@ -58,4 +58,15 @@ void releaseAllSurfaces(PavCache& cache);
 // last angle uses the last interval.
 float reducedLuminanceCoefficient(const TPav& table, float beta, float tanGamma);
 
+// The interpolation of reducedLuminanceCoefficient once the lower indices of the beta
+// and tan intervals (`lb`, `lt`) are known; beta already brought into [0, 180]. Shared
+// by every lookup so that fast and plain searches give the same bits.
+inline float interpolateSurfaceAt(const TPav& t, float beta, float tanGamma, int lb, int lt)
+{
+    const float fb = (beta - t.beta[lb]) / (t.beta[lb + 1] - t.beta[lb]);
+    const float a = t.r[lt][lb] + (t.r[lt][lb + 1] - t.r[lt][lb]) * fb;
+    const float b = t.r[lt + 1][lb] + (t.r[lt + 1][lb + 1] - t.r[lt + 1][lb]) * fb;
+    return (a + (b - a) * (tanGamma - t.tanGamma[lt]) / (t.tanGamma[lt + 1] - t.tanGamma[lt])) * 0.0001f;
+}
+
 } // namespace norvak

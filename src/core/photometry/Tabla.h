@@ -84,21 +84,16 @@ TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string
 // Gives back one reference to the table with this key; the last one destroys it.
 void releaseTable(TablaCache& cache, std::string_view key);
 
-// Intensity in cd/klm towards (C, gamma) in degrees, C in [0, 360), gamma in [0, 180],
-// by bilinear interpolation, first along C on the two gamma rows, then along gamma.
-// Directions below the first angle of a table that does not start at 0 take the value
-// at the first angle; directions beyond the last angle take the value at the last.
-inline float intensity(const TablaPolar& t, float c, float gamma)
+// Bilinear interpolation of the table towards (C, gamma) once the upper indices are
+// known: `hc` (resp. `hg`) is the first index whose angle is above C (resp. gamma), 0
+// below the first angle and n beyond the last; such directions take the edge value.
+// Shared by every lookup so that fast and plain searches give the same bits.
+inline float interpolateAt(const TablaPolar& t, float c, float gamma, int hc, int hg)
 {
     const float* G = t.anglesG();
     const float* C = t.anglesC();
     const int nG = t.nG();
     const int nC = t.nC();
-
-    int hg = 0;
-    while (hg < nG && !(gamma < G[hg])) {
-        ++hg;
-    }
     if (hg == 0) {
         gamma = G[0];
         hg = 1;
@@ -107,11 +102,6 @@ inline float intensity(const TablaPolar& t, float c, float gamma)
         hg = nG - 1;
     }
     const int lg = hg - 1;
-
-    int hc = 0;
-    while (hc < nC && !(c < C[hc])) {
-        ++hc;
-    }
     if (hc == 0) {
         c = C[0];
         hc = 1;
@@ -127,6 +117,25 @@ inline float intensity(const TablaPolar& t, float c, float gamma)
     const float a = lo[lc] + (lo[hc] - lo[lc]) * tc;
     const float b = hi[lc] + (hi[hc] - hi[lc]) * tc;
     return a + (b - a) * (gamma - G[lg]) / (G[hg] - G[lg]);
+}
+
+// Intensity in cd/klm towards (C, gamma) in degrees, C in [0, 360), gamma in [0, 180],
+// by bilinear interpolation, first along C on the two gamma rows, then along gamma.
+// Directions below the first angle of a table that does not start at 0 take the value
+// at the first angle; directions beyond the last angle take the value at the last.
+inline float intensity(const TablaPolar& t, float c, float gamma)
+{
+    const float* G = t.anglesG();
+    const float* C = t.anglesC();
+    int hg = 0;
+    while (hg < t.nG() && !(gamma < G[hg])) {
+        ++hg;
+    }
+    int hc = 0;
+    while (hc < t.nC() && !(c < C[hc])) {
+        ++hc;
+    }
+    return interpolateAt(t, c, gamma, hc, hg);
 }
 
 } // namespace norvak

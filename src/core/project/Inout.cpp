@@ -4,6 +4,7 @@
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/app/Numbers.h"
+#include "core/app/Strings.h"
 #include "core/app/TextEncoding.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/Catalogue.h"
@@ -146,19 +147,9 @@ struct ReadFailure
     std::string message;
 };
 
-std::string_view trimmed(std::string_view s)
-{
-    const size_t a = s.find_first_not_of(kBlanks);
-    if (a == std::string_view::npos) {
-        return {};
-    }
-    const size_t b = s.find_last_not_of(kBlanks);
-    return s.substr(a, b - a + 1);
-}
-
 bool parseInteger(std::string_view s, long long& out)
 {
-    s = trimmed(s);
+    s = TrimBlanks(s);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
     }
@@ -181,7 +172,7 @@ std::vector<std::string_view> fields(std::string_view raw, size_t count, size_t 
     std::vector<std::string_view> out;
     if (raw.size() == count * width) {
         for (size_t i = 0; i < count; ++i) {
-            out.push_back(trimmed(raw.substr(i * width, width)));
+            out.push_back(TrimBlanks(raw.substr(i * width, width)));
         }
         if (std::none_of(out.begin(), out.end(), [](std::string_view f) {
                 return f.empty() || f.find_first_of(kBlanks) != std::string_view::npos;
