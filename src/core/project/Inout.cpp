@@ -443,18 +443,21 @@ void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context
         p.zone = zone;
         p.shown = shown != 0;
         p.code = r.text();
-        if (!catalogue.isOpen()) {
-            throw ReadFailure{TextOf(kTextNoDatabase)};
-        }
-        // The code must match whole: a code that only begins another one names a
-        // luminaire the catalogue no longer has, not that other one.
-        if (const auto row = catalogue.findByCode(p.code)) {
-            fillFromCatalogue(study.puntos, p, *row, context);
-        } else if (std::find(result.missingCodes.begin(), result.missingCodes.end(), p.code) ==
-                   result.missingCodes.end()) {
-            // Kept with its code and geometry but no luminaire: the calculation refuses
-            // it until it is given one, and saving writes it back as it was.
-            result.missingCodes.push_back(p.code);
+        // A point without a code has no luminaire to look up, so it needs no catalogue.
+        if (!p.code.empty()) {
+            if (!catalogue.isOpen()) {
+                throw ReadFailure{TextOf(kTextNoDatabase)};
+            }
+            // The code must match whole: a code that only begins another one names a
+            // luminaire the catalogue no longer has, not that other one.
+            if (const auto row = catalogue.findByCode(p.code)) {
+                fillFromCatalogue(study.puntos, p, *row, context);
+            } else if (std::find(result.missingCodes.begin(), result.missingCodes.end(), p.code) ==
+                       result.missingCodes.end()) {
+                // Kept with its code and geometry but no luminaire: the calculation
+                // refuses it until it is given one, and saving writes it back as it was.
+                result.missingCodes.push_back(p.code);
+            }
         }
         orient(p);
         study.puntos.points.push_back(std::move(p));

@@ -483,6 +483,28 @@ TEST_F(StudyFile, ALuminaireMissingFromTheCatalogueKeepsThePointAndRefusesTheCal
     expectSameStudy(r.studies[0], again.studies[0]);
 }
 
+TEST_F(StudyFile, PointsWithoutACodeNeedNoCatalogue)
+{
+    StudyFileContext noCatalogue = productContext();
+    noCatalogue.luminairesDir = dir.file("nowhere/");
+
+    TEstudio study = smallStudy();
+    for (TPunto& p : study.puntos.points) {
+        releasePointTable(study.puntos, p);
+        p.code.clear();
+    }
+    std::string text;
+    WriteStudy(text, study, smallProject());
+    const ReadBack withoutCodes = readText(text, noCatalogue);
+    ASSERT_TRUE(withoutCodes.result.ok) << withoutCodes.result.message;
+    ASSERT_EQ(withoutCodes.studies.size(), 1u);
+    EXPECT_EQ(withoutCodes.studies[0].puntos.points.size(), 2u);
+
+    const ReadBack withCodes = readText(smallStudyText(), noCatalogue);
+    EXPECT_FALSE(withCodes.result.ok);
+    EXPECT_NE(withCodes.result.message.find(TextOf(1013)), std::string::npos);
+}
+
 TEST_F(StudyFile, EncodingFollowsTheTexts)
 {
     const struct
