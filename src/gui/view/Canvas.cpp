@@ -39,6 +39,32 @@ Qt::PenStyle toQtStyle(PenStyle style)
     return Qt::SolidLine;
 }
 
+// Paints plainly whatever the pen mode for the lifetime of the object. Filled figures
+// are drawn many thousand times per scene (the gradient), so the painter's whole
+// state is not saved: only the composition mode is switched, and only when needed.
+class PlainPainting
+{
+public:
+    explicit PlainPainting(QPainter& painter) : painter_(painter), saved_(painter.compositionMode())
+    {
+        if (saved_ != QPainter::CompositionMode_SourceOver) {
+            painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    ~PlainPainting()
+    {
+        if (saved_ != QPainter::CompositionMode_SourceOver) {
+            painter_.setCompositionMode(saved_);
+        }
+    }
+    PlainPainting(const PlainPainting&) = delete;
+    PlainPainting& operator=(const PlainPainting&) = delete;
+
+private:
+    QPainter& painter_;
+    QPainter::CompositionMode saved_;
+};
+
 } // namespace
 
 QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter)
@@ -105,19 +131,15 @@ void QPainterCanvas::polygon(const std::vector<ScreenPoint>& points)
 void QPainterCanvas::fillRect(int left, int top, int right, int bottom)
 {
     if (brush_ != kNoColour) {
-        painter_.save();
-        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const PlainPainting plain(painter_);
         painter_.fillRect(left, top, right - left, bottom - top, toQColor(brush_));
-        painter_.restore();
     }
 }
 
 void QPainterCanvas::pixel(ScreenPoint at, Colour colour)
 {
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const PlainPainting plain(painter_);
     painter_.fillRect(at.x, at.y, 1, 1, toQColor(colour));
-    painter_.restore();
 }
 
 void QPainterCanvas::text(ScreenPoint topLeft, const std::string& utf8)
