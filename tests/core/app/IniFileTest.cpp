@@ -1,22 +1,12 @@
 #include "core/app/IniFile.h"
 
 #include "core/app/AtomicFile.h"
+#include "support/TempDir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace norvak;
 
-namespace {
-
-std::filesystem::path tempDir()
-{
-    auto dir = std::filesystem::temp_directory_path() / ("norvak-ini-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-} // namespace
 
 TEST(IniFile, LookupsIgnoreCaseAndGiveDefaults)
 {
@@ -54,8 +44,8 @@ TEST(IniFile, FloatsReadWithEitherSeparator)
 
 TEST(IniFile, EncodingsRoundTrip)
 {
-    const auto dir = tempDir();
-    const std::string path = (dir / "enc.ini").string();
+    const test::TempDir dir("ini");
+    const std::string path = dir.file("enc.ini");
     // Windows-1252 bytes on disk are read as text.
     ASSERT_TRUE(writeFileAtomically(path, "[S]\r\nk=Cami\xf3n\r\n"));
     IniFile ini;
@@ -72,7 +62,6 @@ TEST(IniFile, EncodingsRoundTrip)
     ASSERT_TRUE(again.load(path));
     EXPECT_EQ(again.readString("S", "k", ""), "Cami\xc3\xb3n");
     EXPECT_EQ(again.readString("S", "g", ""), "\xce\xb3");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(IniFile, MissingFileIsEmptyAndFailedSaveKeepsOldFile)

@@ -4,10 +4,9 @@
 #include "core/app/AtomicFile.h"
 #include "core/app/Control.h"
 #include "core/app/IniFile.h"
+#include "support/TempDir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace norvak;
 using norvak::test::addBox;
@@ -19,9 +18,8 @@ const std::string kFixture = std::string(NORVAK_TEST_DATA) + "/lines/box-two-lin
 
 std::string tempFile(const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("norvak-lines-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const norvak::test::TempDir dir("lines");
+    return dir.file(name);
 }
 
 std::string fixtureText()

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/app/Company.h"
+#include "support/TempDir.h"
 
 #include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -71,26 +71,5 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
 {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A fresh empty directory under the system's temporary directory, removed at the end.
-class TempDir
-{
-public:
-    explicit TempDir(const std::string& tag)
-        : path_(std::filesystem::temp_directory_path() /
-                ("norvak-" + tag + "-" + std::to_string(std::random_device()())))
-    {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace norvak::test
