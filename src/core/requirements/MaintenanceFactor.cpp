@@ -152,4 +152,28 @@ std::string MaintenanceFactorSelection::factorText(int language) const
     return factor ? FormatNumber(*factor, 2, language) : "------";
 }
 
+void prepareMaintenanceDialog(MaintenanceFactorSelection& selection, MaintenanceCaller caller,
+                              const MaintenanceChoices& stored)
+{
+    if (caller == MaintenanceCaller::RoadArrangement) {
+        selection.preselect(stored);
+    }
+    selection.chooseDefaults();
+}
+
+std::string finishMaintenanceDialog(const MaintenanceFactorSelection& selection, MaintenanceCaller caller,
+                                    MaintenanceChoices& stored, const std::string& fieldText, int language)
+{
+    if (caller == MaintenanceCaller::RoadArrangement) {
+        selection.storeChoices(stored);
+    }
+    const std::string shown = selection.factorText(language);
+    double factor = 0;
+    if (!TryParseDouble(shown, factor)) {
+        return fieldText;
+    }
+    stored.factor = factor;
+    return shown;
+}
+
 } // namespace norvak

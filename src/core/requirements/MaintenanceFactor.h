@@ -74,4 +74,26 @@ private:
     MaintenanceTables tables_;
 };
 
+// Who opened the maintenance-factor dialog. The road arrangement dialog preselects the
+// study's remembered choices and stores the new ones back; the light point dialog
+// starts from the choices of the last showing and remembers nothing in the study.
+enum class MaintenanceCaller
+{
+    RoadArrangement,
+    LightPoint,
+};
+
+// Prepares the dialog for showing: the caller's preselection, then the default of
+// every list left without a choice.
+void prepareMaintenanceDialog(MaintenanceFactorSelection& selection, MaintenanceCaller caller,
+                              const MaintenanceChoices& stored);
+
+// What closing the dialog gives its caller: the text for the caller's maintenance
+// field, which is the shown factor ("0.00"), or `fieldText` unchanged when the factor
+// cannot be computed, so that a caller never receives "------" in a number field. A
+// computed factor, as shown, becomes the study's factor in `stored`; the road
+// arrangement caller also stores the five chosen texts.
+std::string finishMaintenanceDialog(const MaintenanceFactorSelection& selection, MaintenanceCaller caller,
+                                    MaintenanceChoices& stored, const std::string& fieldText, int language);
+
 } // namespace norvak

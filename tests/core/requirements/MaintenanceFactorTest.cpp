@@ -134,3 +134,54 @@ TEST(MaintenanceFactor, StudyChoicesPreselectAndUnknownOnesFallBackToDefaults)
     EXPECT_EQ(back.ipClass, "IP6X");
     EXPECT_DOUBLE_EQ(back.factor, 0.5);
 }
+
+TEST(MaintenanceFactor, EachCallerPreselectsAndStoresItsOwnWay)
+{
+    MaintenanceChoices study;
+    study.lampType = "Vapor de mercurio"; // 0.57 at 12000 h
+    study.hours = "12000";
+    study.cleaning = "1";
+    study.pollution = "Bajo";
+    study.ipClass = "IP5X"; // row 3 x 1 + 2: 0.92 at 1 year
+    study.factor = 0.3;
+
+    // The road arrangement dialog starts from the study's choices and stores them back
+    // with the factor as shown (0.57 x 0.92 = 0.5244 -> 0.52).
+    MaintenanceFactorSelection sel(readFile(kShipped));
+    prepareMaintenanceDialog(sel, MaintenanceCaller::RoadArrangement, study);
+    EXPECT_EQ(sel.lampType, 3);
+    EXPECT_EQ(sel.ipClass, 1);
+    sel.cleaning = 2; // the user picks 2 years: 0.57 x 0.90 = 0.513 -> 0.51
+    MaintenanceChoices stored = study;
+    EXPECT_EQ(finishMaintenanceDialog(sel, MaintenanceCaller::RoadArrangement, stored, "0,80", kSpanish), "0,51");
+    EXPECT_EQ(stored.cleaning, "2");
+    EXPECT_EQ(stored.lampType, "Vapor de mercurio");
+    EXPECT_DOUBLE_EQ(stored.factor, 0.51);
+
+    // The light point dialog keeps the dialog's last choices and writes only the factor.
+    MaintenanceChoices other;
+    other.lampType = "Sodio baja presión";
+    other.cleaning = "3";
+    prepareMaintenanceDialog(sel, MaintenanceCaller::LightPoint, other);
+    EXPECT_EQ(sel.lampType, 3);
+    EXPECT_EQ(sel.cleaning, 2);
+    const MaintenanceChoices before = other;
+    EXPECT_EQ(finishMaintenanceDialog(sel, MaintenanceCaller::LightPoint, other, "0.80", kEnglish), "0.51");
+    EXPECT_EQ(other.lampType, before.lampType);
+    EXPECT_EQ(other.cleaning, before.cleaning);
+    EXPECT_DOUBLE_EQ(other.factor, 0.51);
+}
+
+TEST(MaintenanceFactor, AFactorThatCannotBeComputedLeavesFieldAndStudyFactor)
+{
+    IniFile empty;
+    for (const MaintenanceCaller caller : {MaintenanceCaller::RoadArrangement, MaintenanceCaller::LightPoint}) {
+        MaintenanceFactorSelection sel(ReadMaintenanceTables(empty));
+        MaintenanceChoices stored;
+        stored.factor = 0.7;
+        prepareMaintenanceDialog(sel, caller, stored);
+        EXPECT_EQ(sel.factorText(kSpanish), "------");
+        EXPECT_EQ(finishMaintenanceDialog(sel, caller, stored, "0,70", kSpanish), "0,70");
+        EXPECT_DOUBLE_EQ(stored.factor, 0.7);
+    }
+}
