@@ -9,6 +9,9 @@
 
 namespace norvak {
 
+// Appends the UTF-8 form of the code point `cp` (at most U+10FFFF).
+void appendUtf8(std::string& out, char32_t cp);
+
 // True when the bytes form valid UTF-8 (overlong forms and surrogates refused).
 bool isValidUtf8(std::string_view bytes);
 
