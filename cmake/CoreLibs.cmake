@@ -11,6 +11,7 @@ set(NORVAK_CORE_DEPS
   "project:app model photometry requirements dialogs calc"
   "view:app model"
   "lines:app"
+  "reports:app model"
 )
 
 set(NORVAK_CORE_LIBS "")

@@ -1,7 +1,9 @@
 // Small text helpers shared by the readers of the program's files.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvak {
 
@@ -14,6 +16,24 @@ inline std::string_view TrimBlanks(std::string_view s)
         return {};
     }
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The lines of a text: CR LF, LF or CR end a line, and a line end at the very end
+// starts no further line (the way a string list splits a multi-line text).
+inline std::vector<std::string> SplitLines(std::string_view s)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t end = s.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            out.emplace_back(s.substr(i));
+            break;
+        }
+        out.emplace_back(s.substr(i, end - i));
+        i = end + (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? 2 : 1);
+    }
+    return out;
 }
 
 } // namespace norvak

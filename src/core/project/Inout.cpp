@@ -65,7 +65,7 @@ public:
             text(l);
         }
     }
-    void multiline(std::string_view s) { lines(splitLines(s)); }
+    void multiline(std::string_view s) { lines(SplitLines(s)); }
 
     static std::string textValue(std::string_view s)
     {
@@ -74,24 +74,6 @@ public:
             t.begin(), t.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         const size_t first = t.find_first_not_of(kBlanks);
         return first == std::string::npos ? kNull : t.substr(first);
-    }
-
-    // The lines of a text as a string list splits them: CR LF, LF or CR end a line, and
-    // a line end at the very end starts no further line.
-    static std::vector<std::string> splitLines(std::string_view s)
-    {
-        std::vector<std::string> out;
-        size_t i = 0;
-        while (i < s.size()) {
-            const size_t end = s.find_first_of("\r\n", i);
-            if (end == std::string_view::npos) {
-                out.emplace_back(s.substr(i));
-                break;
-            }
-            out.emplace_back(s.substr(i, end - i));
-            i = end + (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? 2 : 1);
-        }
-        return out;
     }
 
 private:

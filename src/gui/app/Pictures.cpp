@@ -55,6 +55,12 @@ QPixmap PictureOf(Picture picture, QSize size)
     return render(resourceOf(picture), size);
 }
 
+QString PictureResource(Picture picture)
+{
+    EnsureResources();
+    return resourceOf(picture);
+}
+
 QIcon CommandIcon(const QString& name)
 {
     const QString resource = ":/icons/" + name + ".svg";

@@ -23,6 +23,10 @@ enum class Picture
 // The picture drawn into `size` pixels (keeping its proportions, centred).
 QPixmap PictureOf(Picture picture, QSize size);
 
+// The resource path of the picture's drawing (":/pictures/....svg"), for printed pages
+// that draw it as a vector picture.
+QString PictureResource(Picture picture);
+
 // A command icon by file name without extension ("nuevo", "abrir", ...), drawn at
 // 32 x 32 for the toolbar and 16 x 16 for menus.
 QIcon CommandIcon(const QString& name);

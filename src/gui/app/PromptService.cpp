@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 
 namespace norvak::gui {
 
@@ -65,6 +66,11 @@ bool PromptService::askText(const QString& caption, const QString& label, QStrin
 int PromptService::runModal(QDialog& dialog)
 {
     return current().answerModal(dialog);
+}
+
+bool PromptService::askPrinter(QPrinter& printer)
+{
+    return current().answerPrinter(printer);
 }
 
 void PromptService::install(PromptService* service)
@@ -138,6 +144,12 @@ bool PromptService::answerText(const QString& caption, const QString& label, QSt
 int PromptService::answerModal(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+bool PromptService::answerPrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace norvak::gui

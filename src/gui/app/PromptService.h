@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace norvak::gui {
@@ -46,6 +47,8 @@ public:
     static bool askText(const QString& caption, const QString& label, QString& text);
     // Runs `dialog` modally; its result (QDialog::Accepted or Rejected).
     static int runModal(QDialog& dialog);
+    // The print dialog for `printer` (which it sets up); false when cancelled.
+    static bool askPrinter(QPrinter& printer);
 
     // Puts `service` (not owned) in place of the real dialogs; nullptr restores them.
     static void install(PromptService* service);
@@ -60,6 +63,7 @@ protected:
     virtual bool answerColour(QColor& colour);
     virtual bool answerText(const QString& caption, const QString& label, QString& text);
     virtual int answerModal(QDialog& dialog);
+    virtual bool answerPrinter(QPrinter& printer);
 };
 
 } // namespace norvak::gui

@@ -1,9 +1,13 @@
 #include "gui/view/Canvas.h"
 
+#include "gui/app/Fonts.h"
+#include "gui/view/CanvasPicture.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QRectF>
 
 namespace norvak::gui {
 
@@ -107,7 +111,7 @@ void QPainterCanvas::setBrush(Colour colour)
 void QPainterCanvas::setFont(const CanvasFont& font)
 {
     font_ = font;
-    QFont qfont(QString::fromStdString(font.family));
+    QFont qfont(InstalledFamily(QString::fromStdString(font.family)));
     qfont.setPointSize(font.size > 0 ? font.size : 1);
     qfont.setBold(font.bold);
     painter_.setFont(qfont);
@@ -162,6 +166,12 @@ ScreenPoint QPainterCanvas::textExtent(const std::string& utf8)
     return {fm.horizontalAdvance(QString::fromStdString(utf8)), fm.height()};
 }
 
+void QPainterCanvas::picture(const CanvasPicture& picture, int left, int top, int right, int bottom)
+{
+    const PlainPainting plain(painter_);
+    picture.paint(painter_, QRectF(left, top, right - left, bottom - top));
+}
+
 RecordingCanvas::Op RecordingCanvas::make(Kind kind, std::vector<ScreenPoint> points) const
 {
     Op op;
@@ -210,6 +220,16 @@ void RecordingCanvas::text(ScreenPoint topLeft, const std::string& utf8)
 ScreenPoint RecordingCanvas::textExtent(const std::string& utf8)
 {
     return {static_cast<int>(utf8.size()) * (font_.bold ? 8 : 6), 10};
+}
+
+void RecordingCanvas::picture(const CanvasPicture& picture, int left, int top, int right, int bottom)
+{
+    if (picture.isNull()) {
+        return;
+    }
+    Op op = make(Kind::Picture, {{left, top}, {right, bottom}});
+    op.text = picture.name();
+    ops.push_back(std::move(op));
 }
 
 std::vector<RecordingCanvas::Op> RecordingCanvas::of(Kind kind) const

@@ -17,6 +17,8 @@ class QPainter;
 
 namespace norvak::gui {
 
+class CanvasPicture;
+
 // Copy draws the pen colour; NotXor combines it with what is there so that drawing the
 // same figure twice restores the picture (rubber figures).
 enum class PenMode
@@ -80,6 +82,9 @@ public:
     virtual void text(ScreenPoint topLeft, const std::string& utf8) = 0;
     // Width (x) and height (y) of the text in the current font, pixels.
     virtual ScreenPoint textExtent(const std::string& utf8) = 0;
+    // The picture stretched into the rectangle left..right x top..bottom; a null
+    // picture draws nothing.
+    virtual void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) = 0;
 
     const CanvasPen& pen() const { return pen_; }
     Colour brush() const { return brush_; }
@@ -110,6 +115,7 @@ public:
     void pixel(ScreenPoint at, Colour colour) override;
     void text(ScreenPoint topLeft, const std::string& utf8) override;
     ScreenPoint textExtent(const std::string& utf8) override;
+    void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) override;
 
 private:
     void applyMode();
@@ -130,17 +136,18 @@ public:
         FillRect,
         Pixel,
         Text,
+        Picture,
     };
 
     struct Op
     {
         Kind kind = Kind::Line;
-        std::vector<ScreenPoint> points; // FillRect: top left and bottom right
+        std::vector<ScreenPoint> points; // FillRect, Picture: top left and bottom right
         CanvasPen pen;
         Colour brush = kWhite;
         Colour colour = 0; // Pixel
         CanvasFont font;
-        std::string text;
+        std::string text; // Picture: the picture's name
     };
 
     void setPen(const CanvasPen& pen) override { pen_ = pen; }
@@ -153,6 +160,7 @@ public:
     void pixel(ScreenPoint at, Colour colour) override;
     void text(ScreenPoint topLeft, const std::string& utf8) override;
     ScreenPoint textExtent(const std::string& utf8) override;
+    void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) override;
 
     std::vector<Op> ops;
 
