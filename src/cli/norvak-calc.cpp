@@ -13,6 +13,9 @@
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
 
+#include "cli/norvak-calc/CliText.h"
+#include "cli/norvak-calc/StandardFigures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,7 @@
 
 namespace fs = std::filesystem;
 using namespace norvak;
+using namespace norvak::cli;
 
 namespace {
 
@@ -36,7 +40,8 @@ enum ExitStatus
 };
 
 constexpr const char* kUsageText =
-    "usage: norvak-calc [--lang es|en|ca|fr] [--data DIR] [--threads N] FILE.psb [--json OUT|-] [--csv DIR]\n"
+    "usage: norvak-calc [--lang es|en|ca|fr] [--data DIR] [--threads N] [--method en13201|classic]\n"
+    "                   FILE.psb [--json OUT|-] [--csv DIR]\n"
     "       norvak-calc tilt FILE.psb --zone SLOT --objective eh-avg|eh-u0|l-avg|l-u0\n"
     "                   [--study K] [--max-tilt T] [--min-u0 X] [--min-avg X] [--max-avg X] [--save "
     "OUT.psb]\n";
@@ -52,16 +57,31 @@ constexpr const char* kHelpText =
     "                      (default: the directory of this program); its settings file\n"
     "                      is read as the application reads it\n"
     "  --threads N         calculation threads (default 0: one per core)\n"
+    "  --method M          calculate every study by the method M instead of each study's\n"
+    "                      own: classic (the zone grids and observers as set in the\n"
+    "                      study) or en13201 (the field, grid, observers, TI and edge\n"
+    "                      illuminance ratio of EN 13201-3 (2015); area studies take its\n"
+    "                      grid spacing rule)\n"
     "  --json OUT|-        write the results as one JSON document to OUT (- for standard\n"
     "                      output) instead of the tables:\n"
-    "                      {\"file\", \"studies\": [{\"name\", \"kind\", \"points\", \"illuminance\",\n"
-    "                      \"vertical\", \"energy\": {\"efficiency\", \"minimum\", \"recommended\",\n"
-    "                      \"index\", \"area\", \"rating\"}, \"zones\": [{\"slot\", \"name\",\n"
+    "                      {\"file\", \"studies\": [{\"name\", \"kind\", \"method\", \"points\",\n"
+    "                      \"illuminance\", \"vertical\", \"energy\": {\"efficiency\", \"minimum\",\n"
+    "                      \"recommended\", \"index\", \"area\", \"rating\"}, \"en13201_5\":\n"
+    "                      {\"pdi\", \"aeci\", \"profile\": {\"text\", \"periods\": [{\"hours\",\n"
+    "                      \"level\"}], \"clo\", \"full_power_hours\"}, \"method\", \"length\",\n"
+    "                      \"power\", \"area\", \"energy\", \"clo_factor\", \"areas\": [{\"slot\",\n"
+    "                      \"area\", \"Eav\", \"power\", \"pdi\"}]}, \"zones\": [{\"slot\", \"name\",\n"
     "                      \"calculated\", \"nx\", \"ny\", \"dx\", \"dy\", \"Eh\", \"Ev\", \"L\", \"Lv\",\n"
-    "                      \"TI\", \"G\", \"SR\", \"class\", \"lanes\": [{\"Eh\", \"L\", \"Ul\"}]}]}]}\n"
+    "                      \"TI\", \"G\", \"SR\", \"class\", \"lanes\": [{\"Eh\", \"L\", \"Ul\"}],\n"
+    "                      \"en13201_3\": {\"field\": {\"start\", \"length\", \"along\", \"across\",\n"
+    "                      \"row\"}, \"Eh\", \"Lav\", \"U0\", \"Ul\", \"TI\", \"Lv\", \"glare_observer\",\n"
+    "                      \"EIR\", \"EIR_lower\", \"EIR_upper\", \"strip\", \"lanes\": [{\"y\", \"Lav\",\n"
+    "                      \"U0\", \"Ul\", \"Lv\", \"TI\"}]}}]}]}\n"
     "                      where a statistics block is {\"max\", \"avg\", \"min\", \"u0\", \"ue\"}\n"
-    "                      (u0 = min/average, ue = min/max) and a figure that was not\n"
-    "                      computed is null\n"
+    "                      (u0 = min/average, ue = min/max); a figure that was not\n"
+    "                      computed is null, and so are en13201_3 (zones not calculated by\n"
+    "                      that method) and en13201_5 (area studies). The classic figures\n"
+    "                      of the zones are given under either method\n"
     "  --csv DIR           write, per study K and calculated zone SLOT, the file\n"
     "                      DIR/studyK-zoneSLOT.csv with the interior grid nodes:\n"
     "                      x,y,Eh,Ev,L,counts (counts: 1 when the node is inside the zone)\n"
@@ -90,6 +110,7 @@ struct Options
     std::string file;
     std::optional<std::string> json;
     std::optional<std::string> csvDir;
+    std::optional<CalcMethod> method; // for every study, in place of each study's own
     // tilt
     int zone = -1;
     TiltObjective objective = TiltObjective::IlluminanceAverage;
@@ -186,6 +207,12 @@ std::string parseArguments(int argc, char** argv, Options& o)
             if (!take() || !parseInt(value, o.threads) || o.threads < 0) {
                 return "--threads takes a number of threads (0: one per core)";
             }
+        } else if (arg == "--method") {
+            CalcMethod m = CalcMethod::Classic;
+            if (!take() || !methodFromName(value, m)) {
+                return "--method takes en13201 or classic";
+            }
+            o.method = m;
         } else if (arg == "--json") {
             if (!take()) {
                 return "--json takes a file name or -";
@@ -267,51 +294,6 @@ std::string programDir()
 
 // ---- tables ------------------------------------------------------------------------
 
-size_t displayWidth(const std::string& s)
-{
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-std::string padded(const std::string& s, size_t width, bool right)
-{
-    const std::string fill(width > displayWidth(s) ? width - displayWidth(s) : 0, ' ');
-    return right ? fill + s : s + fill;
-}
-
-// Rows of cells: the first row holds the headings, the first column the labels; values
-// are right-aligned under their headings.
-void printGrid(const std::vector<std::vector<std::string>>& rows, const std::string& indent)
-{
-    std::vector<size_t> widths;
-    for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], displayWidth(row[c]));
-        }
-    }
-    for (const auto& row : rows) {
-        std::string line = indent;
-        for (size_t c = 0; c < row.size(); ++c) {
-            line += c == 0 ? padded(row[c], widths[c], false) : "   " + padded(row[c], widths[c], true);
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        std::puts(line.c_str());
-    }
-}
-
-// A caption without its accelerator mark and closing colon.
-std::string label(int id)
-{
-    std::string text = TextOf(id);
-    std::erase(text, '&');
-    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 class Tables
 {
 public:
@@ -356,7 +338,8 @@ public:
         static constexpr int kindTexts[] = {506, 505, 510};
         std::puts(
             fmt::format("{}. {} ({})", index, s.name, TextOf(kindTexts[std::clamp(kind, 1, 3) - 1])).c_str());
-        std::puts(TextOf(550).c_str());
+        printMethod(s);
+        std::puts(globalCaption(s).c_str());
         const bool area = kind == kStudyArea;
         if (area) {
             statistics({{551, &s.zonas.eh}, {892, &s.zonas.ev}}, "  ");
@@ -370,18 +353,29 @@ public:
             if (z.grid.empty() || !z.calculate) {
                 continue;
             }
-            zone(z, slot, area);
+            if (s.en13201.computed) {
+                zoneHeader(z, slot);
+                printEn13201Zone(s, slot, lang_);
+            } else {
+                zone(z, slot, area);
+            }
         }
         energy(s.zonas.eficiencia);
+        printIndicators(s, lang_);
         std::puts("");
     }
 
-    void zone(const TZona& z, int slot, bool area) const
+    static void zoneHeader(const TZona& z, int slot)
     {
         std::puts(fmt::format("  {} {}: {}", label(20), slot, z.name).c_str());
         if (!z.requirements.lightingClass.empty()) {
             std::puts(fmt::format("  {}: {}", TextOf(1037), z.requirements.lightingClass).c_str());
         }
+    }
+
+    void zone(const TZona& z, int slot, bool area) const
+    {
+        zoneHeader(z, slot);
         if (area) {
             statistics({{551, &z.eh}, {892, &z.ev}, {552, &z.lum}}, "    ");
             std::puts("");
@@ -423,52 +417,9 @@ private:
 
 // ---- JSON --------------------------------------------------------------------------
 
-std::string jsonString(std::string_view s)
+std::string jsonZone(const TEstudio& study, int slot)
 {
-    std::string out = "\"";
-    for (const char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += fmt::format("\\u{:04x}", static_cast<int>(c));
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// A figure as a JSON number, unrounded; one not computed (-1) is null.
-std::string jsonNumber(float v)
-{
-    return v == -1 || !std::isfinite(v) ? "null" : fmt::format("{}", v);
-}
-
-std::string jsonStatistics(const Statistics& s)
-{
-    return fmt::format(R"({{"max": {}, "avg": {}, "min": {}, "u0": {}, "ue": {}}})", jsonNumber(s.max),
-                       jsonNumber(s.avg), jsonNumber(s.min), jsonNumber(s.minOverAvg),
-                       jsonNumber(s.minOverMax));
-}
-
-std::string jsonZone(const TZona& z, int slot)
-{
+    const TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
     std::string lanes;
     for (int k = 0; k < z.laneCount; ++k) {
         const TCarril& lane = z.lanes[static_cast<size_t>(k)];
@@ -479,11 +430,11 @@ std::string jsonZone(const TZona& z, int slot)
     return fmt::format(
         R"({{"slot": {}, "name": {}, "calculated": {}, "nx": {}, "ny": {}, "dx": {}, "dy": {}, )"
         R"("Eh": {}, "Ev": {}, "L": {}, "Lv": {}, "TI": {}, "G": {}, "SR": {}, "class": {}, )"
-        R"("lanes": [{}]}})",
+        R"("lanes": [{}], "en13201_3": {}}})",
         slot, jsonString(z.name), z.calculate ? "true" : "false", z.grid.nx, z.grid.ny, jsonNumber(z.grid.dx),
         jsonNumber(z.grid.dy), jsonStatistics(z.eh), jsonStatistics(z.ev), jsonStatistics(z.lum),
         jsonNumber(z.maxVeilingLuminance), jsonNumber(z.ti), jsonNumber(z.g), jsonNumber(z.sr),
-        jsonString(z.requirements.lightingClass), lanes);
+        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot));
 }
 
 std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& studies, int kind)
@@ -496,17 +447,18 @@ std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& s
         for (int slot = 0; slot < kMaxZones; ++slot) {
             const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
             if (z.hasOutline()) {
-                zones += (zones.empty() ? "\n      " : ",\n      ") + jsonZone(z, slot);
+                zones += (zones.empty() ? "\n      " : ",\n      ") + jsonZone(s, slot);
             }
         }
         out += fmt::format(R"({}
-    {{"name": {}, "kind": {}, "points": {}, "illuminance": {}, "vertical": {},)"
+    {{"name": {}, "kind": {}, "method": {}, "points": {}, "illuminance": {}, "vertical": {},)"
                            R"( "energy": {{"efficiency": {}, "minimum": {}, "recommended": {}, "index": {},)"
-                           R"( "area": {}, "rating": {}}}, "zones": [{}]}})",
-                           i > 0 ? "," : "", jsonString(s.name), kind, s.puntos.points.size(),
-                           jsonStatistics(s.zonas.eh), jsonStatistics(s.zonas.ev), jsonNumber(e.efficiency),
-                           jsonNumber(e.minimumReference), jsonNumber(e.recommendedReference),
-                           jsonNumber(e.index), jsonNumber(e.area), jsonString(e.rating), zones);
+                           R"( "area": {}, "rating": {}}}, "en13201_5": {}, "zones": [{}]}})",
+                           i > 0 ? "," : "", jsonString(s.name), kind, jsonString(methodName(s.method)),
+                           s.puntos.points.size(), jsonStatistics(s.zonas.eh), jsonStatistics(s.zonas.ev),
+                           jsonNumber(e.efficiency), jsonNumber(e.minimumReference),
+                           jsonNumber(e.recommendedReference), jsonNumber(e.index), jsonNumber(e.area),
+                           jsonString(e.rating), jsonIndicators(s), zones);
     }
     return out + "]}\n";
 }
@@ -581,6 +533,9 @@ int calculateAll(Project& p, const Options& o)
 {
     const int kind = p.datos.project.studyKind;
     for (TEstudio& s : p.studies) {
+        if (o.method) {
+            s.method = *o.method;
+        }
         const CalcResult r = calculate(s, kind, calcOptions(p, o));
         if (!r.ok) {
             std::fprintf(stderr, "norvak-calc: %s: %s\n", s.name.c_str(), r.message.c_str());

@@ -3,6 +3,9 @@
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
 #include "core/calc/CalcContext.h"
+#include "core/calc/En13201Calc.h"
+#include "core/calc/En13201Field.h"
+#include "core/calc/EnergyIndicators.h"
 #include "core/calc/EnergyRating.h"
 #include "core/calc/ParallelFor.h"
 #include "core/calc/RoadFigures.h"
@@ -176,6 +179,21 @@ void computeStatistics(TZonas& zones, bool area)
     zones.ev = statisticsOf(studyEv);
 }
 
+// The grid of a calculated zone: the counts the user asked for, or under the EN 13201-3
+// method in an area study the counts that method gives the zone.
+void buildZoneGrid(TZona& zone, bool enArea)
+{
+    if (!enArea) {
+        buildGrid(zone);
+        return;
+    }
+    computeFrame(zone);
+    int nx = 0;
+    int ny = 0;
+    enAreaGridCounts(zone, nx, ny);
+    buildGrid(zone, nx, ny);
+}
+
 // Builds the grid of every calculated zone and fills its node values, the rows of all
 // zones shared among the workers. `onRow` runs on the calling thread after each row it
 // computed, with the row's zone and the fraction of rows done. Returns the number of
@@ -195,7 +213,7 @@ int computeNodes(TEstudio& study, int kind, const CalcContext& context,
         if (!zone.hasOutline() || !zone.calculate) {
             continue;
         }
-        buildGrid(zone);
+        buildZoneGrid(zone, area && study.method == CalcMethod::En13201);
         maskCoveredNodes(zones, z);
         ZoneSetup& s = setups[static_cast<size_t>(z)];
         s.observer = luminanceObserver(zone, kind);
@@ -236,6 +254,16 @@ int computeNodes(TEstudio& study, int kind, const CalcContext& context,
 std::string zoneLabel(const TZona& zone, int index)
 {
     return zone.name.empty() ? std::to_string(index + 1) : zone.name;
+}
+
+// After the road figures: those of the EN 13201-3 method when the study asks for it,
+// then the EN 13201-5 energy indicators, which every road study gets.
+void standardFigures(TEstudio& study, const CalcContext& context)
+{
+    if (study.method == CalcMethod::En13201) {
+        calculateEn13201(study, context);
+    }
+    study.indicators = energyIndicators(study);
 }
 
 } // namespace
@@ -299,6 +327,8 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
 
     TZonas& zones = study.zonas;
     updateBounds(zones);
+    study.en13201 = {};
+    study.indicators = {};
     const CalcContext context(study, options.threads, options.cancel);
     auto cancelled = [&] {
         result.cancelled = context.cancelled();
@@ -355,6 +385,7 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
         glareMark(study);
         report(kGridShare + 2.5 * stage, CalcStep::EnergyRating, -1);
         zones.eficiencia = rateRoad(study, iniPath);
+        standardFigures(study, context);
     }
     report(1, CalcStep::EnergyRating, -1);
     result.ok = true;

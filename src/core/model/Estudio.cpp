@@ -13,6 +13,10 @@ TEstudio TEstudio::clone() const
     c.created = created;
     c.drawingCamera = drawingCamera;
     c.axesCamera = axesCamera;
+    c.method = method;
+    c.profile = profile;
+    c.en13201 = en13201;
+    c.indicators = indicators;
     return c;
 }
 

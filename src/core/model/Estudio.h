@@ -3,7 +3,9 @@
 // file, the calculation and the batch tools work on it without any window.
 #pragma once
 
+#include "core/model/En13201Figures.h"
 #include "core/model/Observador.h"
+#include "core/model/OperatingProfile.h"
 #include "core/model/Punto.h"
 #include "core/model/Superficie.h"
 #include "core/model/Zona.h"
@@ -22,6 +24,15 @@ struct TEstudio
     std::string created;     // creation date and time, as shown and saved
     TObservador drawingCamera;
     TObservador axesCamera;
+
+    // Per-study options, saved with the study: the calculation method of its road
+    // figures and the yearly operation of its installation.
+    CalcMethod method = CalcMethod::Classic;
+    OperatingProfile profile;
+    // Results of the last calculation beside those in the zones: the EN 13201-3 figures
+    // (when the study was calculated with that method) and the energy indicators.
+    En13201Figures en13201;
+    EnergyIndicators indicators;
 
     TEstudio() = default;
     TEstudio(TEstudio&&) noexcept = default;

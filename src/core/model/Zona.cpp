@@ -71,6 +71,11 @@ int clampCells(int requested)
 
 void buildGrid(TZona& zone)
 {
+    buildGrid(zone, zone.requestedNx, zone.requestedNy);
+}
+
+void buildGrid(TZona& zone, int nx, int ny)
+{
     CalcGrid& g = zone.grid;
     const uint8_t shown = g.shown;
     g.clear();
@@ -83,8 +88,8 @@ void buildGrid(TZona& zone)
         return;
     }
     const TVector size = zone.bboxMax - zone.bboxMin;
-    g.nx = clampCells(zone.requestedNx);
-    g.ny = clampCells(zone.requestedNy);
+    g.nx = clampCells(nx);
+    g.ny = clampCells(ny);
     const int rows = g.ny + 2;
     const int cols = g.nx + 2;
     g.nodes.reset(rows, cols);

@@ -247,6 +247,9 @@ void computeFrame(TCarril& outline);
 // use. Every result and the inside cache start at 0. A zone without outline gets an
 // empty grid. A degenerate outline gives a zero cell size and nodes on a line or point.
 void buildGrid(TZona& zone);
+// The same with the cell counts `nx` x `ny` (clamped alike) in place of the requested
+// ones, for a calculation method that chooses its own.
+void buildGrid(TZona& zone, int nx, int ny);
 
 // Point-in-polygon test of the outline's plan (ray crossing with an oblique probe). A
 // point on a vertex counts as inside. An outline without vertices contains nothing.

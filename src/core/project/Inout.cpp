@@ -211,6 +211,9 @@ public:
         return line;
     }
 
+    // The next line, left to be read. False at the end of the file.
+    bool peek(std::string& line) { return f_.PeekTextLine(line); }
+
     [[noreturn]] void malformed(std::string_view line) const
     {
         throw ReadFailure{
@@ -446,6 +449,40 @@ void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context
     }
 }
 
+// The study's options after its block, as tagged lines that readers without them stop
+// at: "<MET>" the calculation method, "<PRF>" the operating profile. A study without
+// them keeps the classic method and the default profile.
+void readStudyOptions(BlockReader& r, TEstudio& study)
+{
+    std::string line;
+    std::string rest;
+    while (r.peek(line)) {
+        if (TakeTag("<MET>", line, rest)) {
+            r.text();
+            if (!methodFromName(rest, study.method)) {
+                r.malformed(line);
+            }
+        } else if (TakeTag("<PRF>", line, rest)) {
+            r.text();
+            if (parseProfile(rest, study.profile) != ProfileError::None) {
+                r.malformed(line);
+            }
+        } else {
+            break;
+        }
+    }
+}
+
+void writeStudyOptions(StudyWriter& w, const TEstudio& study)
+{
+    if (study.method != CalcMethod::Classic) {
+        w.line("<MET>" + std::string(methodName(study.method)));
+    }
+    if (study.profile != OperatingProfile()) {
+        w.line("<PRF>" + profileText(study.profile));
+    }
+}
+
 // Derived data of a study read (or partly read).
 void finishStudy(TEstudio& study, const StudyFileContext& context)
 {
@@ -546,6 +583,7 @@ void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileCont
         }
         m.factor = r.real();
     }
+    readStudyOptions(r, study);
 }
 
 } // namespace
@@ -584,6 +622,22 @@ bool StudyTextReader::ReadTextLine(std::string& line)
         line.clear();
     }
     return true;
+}
+
+bool StudyTextReader::PeekTextLine(std::string& line)
+{
+    const size_t pos = pos_;
+    const size_t lineBegin = lineBegin_;
+    const int nextLine = nextLine_;
+    const int lineNumber = lineNumber_;
+    std::string raw = rawLine_;
+    const bool read = ReadTextLine(line);
+    pos_ = pos;
+    lineBegin_ = lineBegin;
+    nextLine_ = nextLine;
+    lineNumber_ = lineNumber;
+    rawLine_ = std::move(raw);
+    return read;
 }
 
 bool TakeTag(std::string_view tag, const std::string& line, std::string& rest)
@@ -647,6 +701,7 @@ void WriteStudy(std::string& out, const TEstudio& study, const TDatPry& project)
         w.text(*t);
     }
     w.line(fmt::format("{:5.2f}", m.factor));
+    writeStudyOptions(w, study);
 }
 
 std::string studyFileBytes(const std::vector<const TEstudio*>& studies, const TDatPry& project)

@@ -99,6 +99,8 @@ public:
     // skips all white space that follows (blank lines and the leading blanks of the
     // next line). False at the end of the file.
     bool ReadTextLine(std::string& line);
+    // The line ReadTextLine would read next, without moving on. False at the end.
+    bool PeekTextLine(std::string& line);
     // The number (from 1) of the line last read, and that line as it stands in the
     // file, with the leading blanks that ReadTextLine skipped.
     int lineNumber() const { return lineNumber_; }

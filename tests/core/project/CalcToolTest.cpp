@@ -381,3 +381,77 @@ TEST_F(CalcTool, TiltSearchPrintsEveryTiltAndSavesTheChosenOne)
     EXPECT_NE(r.out.find(fmt::format(": {}°\n", chosen)), std::string::npos) << r.out;
     EXPECT_EQ(back.studies[0].puntos.points.front().tilt(), 0); // the other study as it was
 }
+
+// The method chosen on the command line and the one a study file names give the same
+// figures; the JSON says which method produced them.
+TEST_F(CalcTool, MethodOptionAndStudyMethodAgree)
+{
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(exampleBinPath("Ejemplo vial.psb"), bytes));
+    const std::string tagged = dir.file("tagged.psb");
+    writeBytes(tagged, bytes + "<MET>en13201\r\n<PRF>2000@100;2000@50;clo\r\n");
+
+    const ToolRun byOption = run(example("Ejemplo vial.psb") + " --method en13201 --json -");
+    const ToolRun byFile = run(shellQuoted(tagged) + " --json -");
+    const ToolRun classic = run(shellQuoted(tagged) + " --method classic --json -");
+    ASSERT_EQ(byOption.status, 0) << byOption.err;
+    ASSERT_EQ(byFile.status, 0) << byFile.err;
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    Json a;
+    Json b;
+    Json c;
+    ASSERT_TRUE(JsonParser(byOption.out).parse(a));
+    ASSERT_TRUE(JsonParser(byFile.out).parse(b));
+    ASSERT_TRUE(JsonParser(classic.out).parse(c));
+
+    ReadBack model = readBack(tagged);
+    ASSERT_TRUE(model.result.ok) << model.result.message;
+    TEstudio& s = model.studies.at(0);
+    EXPECT_EQ(s.method, CalcMethod::En13201);
+    CalcOptions options;
+    options.dataDir = binDir();
+    ASSERT_TRUE(calculate(s, model.project.studyKind, options).ok);
+
+    const Json& sa = a["studies"][0];
+    const Json& sb = b["studies"][0];
+    EXPECT_EQ(sa["method"].text, "en13201");
+    EXPECT_EQ(sb["method"].text, "en13201");
+    EXPECT_EQ(c["studies"][0]["method"].text, "classic");
+    for (size_t k = 0; k < sa["zones"].items.size(); ++k) {
+        const Json& za = sa["zones"][k]["en13201_3"];
+        const Json& zb = sb["zones"][k]["en13201_3"];
+        const int slot = static_cast<int>(sa["zones"][k]["slot"].number);
+        const En13201ZoneFigures& f = s.en13201.zones[static_cast<size_t>(slot)];
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(za.kind, Json::Object);
+        EXPECT_EQ(c["studies"][0]["zones"][k]["en13201_3"].kind, Json::Null);
+        EXPECT_EQ(za["Eh"]["avg"].number, zb["Eh"]["avg"].number);
+        EXPECT_EQ(static_cast<float>(za["Eh"]["avg"].number), f.eh.avg);
+        EXPECT_EQ(za["field"]["along"].number, f.pointsAlong);
+        if (f.lav != -1) {
+            EXPECT_EQ(za["Lav"].number, zb["Lav"].number);
+            EXPECT_EQ(za["TI"].number, zb["TI"].number);
+            EXPECT_EQ(static_cast<float>(za["Lav"].number), f.lav);
+            EXPECT_EQ(static_cast<float>(zb["EIR"].number), f.eir);
+            EXPECT_EQ(za["lanes"].items.size(), static_cast<size_t>(f.laneCount));
+        } else {
+            EXPECT_EQ(za["Lav"].kind, Json::Null);
+        }
+    }
+    // The indicators: the file's profile, the method's average illuminances.
+    const Json& ib = sb["en13201_5"];
+    EXPECT_EQ(ib["method"].text, "en13201");
+    EXPECT_EQ(ib["profile"]["text"].text, "2000@100;2000@50;clo");
+    EXPECT_EQ(ib["profile"]["full_power_hours"].number, 3000);
+    EXPECT_EQ(ib["profile"]["clo"].number, 1);
+    EXPECT_EQ(static_cast<float>(ib["pdi"].number), s.indicators.pdi);
+    EXPECT_EQ(static_cast<float>(ib["aeci"].number), s.indicators.aeci);
+    EXPECT_EQ(sa["en13201_5"]["profile"]["text"].text, "4000@100");
+    EXPECT_EQ(c["studies"][0]["en13201_5"]["method"].text, "classic");
+
+    const ToolRun wrong = run(example("Ejemplo vial.psb") + " --method fast");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--method takes en13201 or classic"), std::string::npos);
+    // The tables name the method.
+    EXPECT_NE(run(shellQuoted(tagged)).out.find(TextOf(6100) + " " + TextOf(6102)), std::string::npos);
+}

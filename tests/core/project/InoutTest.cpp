@@ -607,3 +607,46 @@ TEST(StudyTextReader, SkipsBlankLinesAndLeadingBlanksAndMapsNull)
     EXPECT_FALSE(TakeTag("<POB>", "<PO", rest));
     EXPECT_EQ(rest, "<PO");
 }
+
+// The calculation method and operating profile follow the block as tagged lines, only
+// when they differ from the classic method and the default profile; a file without them
+// reads as classic, and a block after them still reads.
+TEST_F(StudyFile, StudyOptionsAreOptionalTaggedLines)
+{
+    const std::string plain = smallStudyText();
+    EXPECT_EQ(plain.find("<MET>"), std::string::npos);
+    EXPECT_EQ(plain.find("<PRF>"), std::string::npos);
+
+    TEstudio a = smallStudy("A");
+    a.method = CalcMethod::En13201;
+    ASSERT_EQ(parseProfile("1500@100;2500@60;clo", a.profile), ProfileError::None);
+    const TEstudio b = smallStudy("B");
+    std::string text;
+    WriteStudy(text, a, smallProject());
+    const std::vector<std::string> lines = textLines(text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "<MET>en13201");
+    EXPECT_EQ(lines.back(), "<PRF>1500@100;2500@60;clo");
+
+    const ReadBack r = roundTrip({&a, &b}, smallProject(), path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 2u);
+    EXPECT_EQ(r.studies[0].method, CalcMethod::En13201);
+    EXPECT_EQ(r.studies[0].profile, a.profile);
+    EXPECT_EQ(r.studies[1].method, CalcMethod::Classic);
+    EXPECT_EQ(r.studies[1].profile, OperatingProfile());
+    expectSameStudy(b, r.studies[1], 0, false);
+
+    // Either order, any letter case; a value that cannot be read fails at its line.
+    const ReadBack upper = readText(plain + "<PRF>3000\r\n<MET>EN13201\r\n");
+    ASSERT_TRUE(upper.result.ok) << upper.result.message;
+    EXPECT_EQ(upper.studies.at(0).method, CalcMethod::En13201);
+    EXPECT_EQ(upper.studies.at(0).profile.fullPowerHours(), 3000);
+    for (const char* bad : {"<MET>fast", "<PRF>9000@100", "<PRF>"}) {
+        const ReadBack r2 = readText(plain + bad + "\r\n");
+        EXPECT_FALSE(r2.result.ok) << bad;
+        EXPECT_NE(r2.result.message.find(fmt::format(":{}\n\"{}\"", textLines(plain).size() + 1, bad)),
+                  std::string::npos)
+            << r2.result.message;
+    }
+}
