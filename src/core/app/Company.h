@@ -14,5 +14,7 @@ inline constexpr const char* kCompanyAddress = "Carrer de la Llum, 1";
 inline constexpr const char* kCompanyPostalCode = "08001";
 inline constexpr const char* kCompanyEmail = "info@norvak.example";
 inline constexpr const char* kCompanyWeb = "https://www.norvak.example";
+// The product's own information page (the study window's second logo opens it).
+inline constexpr const char* kProductInfoWeb = "https://www.norvak.example/producto/";
 
 } // namespace norvak

@@ -274,7 +274,7 @@ QString TfrmPrincipal::statusResultText() const
     if (!TDatos::Instance().resultsValid || activeStudy_.isNull()) {
         return {};
     }
-    switch (activeStudy_->shownResult()) {
+    switch (activeStudy_->chosenKind()) {
     case 0:
         return Text(551);
     case 1:
@@ -475,17 +475,24 @@ bool TfrmPrincipal::openStudyFile(const QString& path)
 {
     TDatos& datos = TDatos::Instance();
     datos.currentFile = path.toStdString();
-    QList<TfrmVista*> opened;
+    // Each study read gets its window, which becomes the active study (so the last one
+    // read ends active); the second and later ones are cascaded 50 px right and down
+    // from the one before.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPoint first;
+    int count = 0;
     const StudyReadResult result = OpenStudyFile(datos, studyFileContextOf(datos), [&](TEstudio&& study) {
         TfrmVista* view = addStudyWindow(std::make_unique<TEstudio>(std::move(study)));
+        QMdiSubWindow* sub = subWindowOf(view);
+        if (count == 0) {
+            first = sub->pos();
+        } else {
+            sub->move(first + QPoint(50 * count, 50 * count));
+        }
+        ++count;
         view->fitToExtents();
-        opened.append(view);
     });
-    // The first study of the file is the active one.
-    if (!opened.isEmpty()) {
-        mdi_->setActiveSubWindow(subWindowOf(opened.first()));
-        activeStudy_ = opened.first();
-    }
+    QApplication::restoreOverrideCursor();
     if (!result.ok) {
         // What was read stays open, but saving it must not replace the file it came
         // from with the part that could be read: it has no file name any more.
@@ -506,14 +513,15 @@ bool TfrmPrincipal::openStudyFile(const QString& path)
 
 std::vector<const TEstudio*> TfrmPrincipal::studiesToSave() const
 {
-    // The active study first, then the others in the order they were created.
+    // The active study first, then the others from the last window to the first.
     std::vector<const TEstudio*> studies;
     if (!activeStudy_.isNull()) {
         studies.push_back(&activeStudy_->estudio());
     }
-    for (TfrmVista* view : studyWindows()) {
-        if (view != activeStudy_) {
-            studies.push_back(&view->estudio());
+    const QList<TfrmVista*> views = studyWindows();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (*it != activeStudy_) {
+            studies.push_back(&(*it)->estudio());
         }
     }
     return studies;
@@ -529,12 +537,12 @@ bool TfrmPrincipal::writeStudyFile(QString* message)
 
 // ---- commands -------------------------------------------------------------------
 
-bool TfrmPrincipal::saveChangesPrompt()
+bool TfrmPrincipal::saveChangesPrompt(const QString& question)
 {
     if (!TDatos::Instance().modified) {
         return true;
     }
-    switch (PromptService::ask(kAppTitle, Text(1007),
+    switch (PromptService::ask(kAppTitle, question.isEmpty() ? Text(1007) : question,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                QMessageBox::Question)) {
     case QMessageBox::Yes:
@@ -562,17 +570,21 @@ void TfrmPrincipal::NuevoBtnClick()
 
 void TfrmPrincipal::OpenItemClick()
 {
+    // The project open now stays open until a file was chosen: cancelling the file
+    // dialog changes nothing.
     if (saveChangesPrompt()) {
-        closeAllStudyWindows();
         FileQuestion question;
         question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
         question.filter = projectFilter();
         question.fileName = "*.psb";
         question.defaultSuffix = "psb";
         const QString path = PromptService::askOpenFile(question);
-        if (!path.isEmpty() && openStudyFile(path)) {
-            PushRecentFile();
-            RefreshStudyWindows();
+        if (!path.isEmpty()) {
+            closeAllStudyWindows();
+            if (openStudyFile(path)) {
+                PushRecentFile();
+                RefreshStudyWindows();
+            }
         }
     }
     RefreshCommandState();
@@ -923,6 +935,13 @@ bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event)
         if (mdi_->subWindowList().size() <= 1) {
             event->ignore();
             QTimer::singleShot(0, this, [this] { mnPCerrarClick(); });
+            return true;
+        }
+        // The study goes with its window: with unsaved changes the user may save the
+        // project first (this study included), drop the study, or keep the window.
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && !saveChangesPrompt(Text(5050).arg(sub->windowTitle()))) {
+            event->ignore();
             return true;
         }
         TDatos::Instance().modified = true;

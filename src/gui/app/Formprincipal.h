@@ -117,8 +117,9 @@ private:
     void rebuildWindowList();
     void subWindowActivated(QMdiSubWindow* window);
     void mergeStudyMenus();
-    // The save-changes question; false when the command must end.
-    bool saveChangesPrompt();
+    // The save-changes question (text 1007 unless another `question` is given); false
+    // when the command must end.
+    bool saveChangesPrompt(const QString& question = QString());
     void destroyStudyWindows();
     // Destroys every study window and resets the project data.
     void closeAllStudyWindows();

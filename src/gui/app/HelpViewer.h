@@ -44,8 +44,12 @@ private:
     int language_ = 0;
 };
 
-// Open the help window of the interface language at its contents or at a topic.
+// Open the help window of the interface language at its contents or at a topic. The
+// window is kept on the screen, and asked from a modal dialog it stands above the
+// dialog and can be used while the dialog is open.
 void ShowHelpContents();
 void ShowHelpTopic(const QString& topic);
+// The help window when one is open (null otherwise).
+HelpViewer* CurrentHelpViewer();
 
 } // namespace norvak::gui

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -31,6 +33,28 @@ QWidget* dialogParent()
 }
 
 } // namespace
+
+int CaptionRoom(const QString& caption, const QFont& font)
+{
+    // Window managers draw the title bold or larger than the dialog's text, beside the
+    // window's icon and its buttons (about 150 px together).
+    QFont title = font;
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    return QFontMetrics(title).horizontalAdvance(caption) + 150;
+}
+
+void WidenForCaption(QMessageBox& box)
+{
+    // A message box sizes itself to its text; a short text would clip the caption. A
+    // spacer row as wide as the caption needs keeps the box at least that wide.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr) {
+        grid->addItem(new QSpacerItem(CaptionRoom(box.windowTitle(), box.font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
 
 QMessageBox::StandardButton PromptService::ask(const QString& caption, const QString& text,
                                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
@@ -83,6 +107,7 @@ QMessageBox::StandardButton PromptService::answer(const QString& caption, const 
                                                   QMessageBox::Icon icon)
 {
     QMessageBox box(icon, caption, text, buttons, dialogParent());
+    WidenForCaption(box);
     const int chosen = box.exec();
     return static_cast<QMessageBox::StandardButton>(chosen);
 }

@@ -25,6 +25,12 @@ struct FileQuestion
     QString defaultSuffix;
 };
 
+// The width a window needs for its title bar to show `caption` whole, when its text
+// is drawn in `font`.
+int CaptionRoom(const QString& caption, const QFont& font);
+// Makes a message box at least as wide as its caption needs.
+void WidenForCaption(QMessageBox& box);
+
 class PromptService
 {
 public:

@@ -373,7 +373,8 @@ void extendBySurface(TObservador& camera, TSuperficie& surface)
 void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& colours,
                    const TEstudio& estudio, const StudyViewOptions& options)
 {
-    const Colour fondo = colours[kColFondo];
+    // "No colour" as background still paints the whole image: in the window's base.
+    const Colour fondo = colours[kColFondo] != kNoColour ? colours[kColFondo] : options.baseColour;
     canvas.setPen({fondo, 1, PenMode::Copy, PenStyle::Solid});
     canvas.setBrush(fondo);
     canvas.fillRect(0, 0, camera.width, camera.height);

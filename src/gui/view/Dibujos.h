@@ -97,6 +97,7 @@ struct StudyViewOptions
     bool showLayers = true;    // "Dibuix capes": the DXF background of area studies
     bool overlayShown = false; // a result style other than "none" is chosen
     int selectedZone = -1;
+    Colour baseColour = kWhite;          // the background when the settings' one is "no colour"
     std::string laneLabel;               // the text of "Carril" in the interface language
     std::function<void()> dxfBackground; // step 2, may be empty
     std::function<void()> resultOverlay; // step 5, may be empty

@@ -1,5 +1,6 @@
 #include "gui/view/Formvista.h"
 
+#include "core/app/Company.h"
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/app/Numbers.h"
@@ -265,7 +266,7 @@ TfrmVista::TfrmVista(std::unique_ptr<TEstudio> estudio, QWidget* parent)
     if (stored.isValid()) {
         setCreation(stored);
     } else {
-        estudio_->created = setCreation(QDateTime::currentDateTime()).toString(kCreatedFormat).toStdString();
+        setCreation(QDateTime::currentDateTime());
     }
 
     TObservador& camera = estudio_->drawingCamera;
@@ -315,7 +316,7 @@ ResultStyle TfrmVista::resultStyle() const
     return ResultStyle::None;
 }
 
-uint8_t TfrmVista::wantedKind() const
+uint8_t TfrmVista::chosenKind() const
 {
     return ui_->kinds[0]->isChecked() ? 0 : ui_->kinds[1]->isChecked() ? 1 : 2;
 }
@@ -393,9 +394,14 @@ void TfrmVista::buildPanel()
     labels->addWidget(ui.lblPosY, 4, 1);
     v->addLayout(labels);
 
-    auto* image4 = new QLabel(ui.panel);
+    auto* image4 = new QToolButton(ui.panel);
     image4->setObjectName("Image4");
-    image4->setPixmap(PictureOf(Picture::StreetLamp, QSize(100, 56)));
+    image4->setAutoRaise(true);
+    image4->setCursor(Qt::PointingHandCursor);
+    image4->setIconSize(QSize(100, 56));
+    image4->setIcon(PictureOf(Picture::StreetLamp, image4->iconSize()));
+    connect(image4, &QToolButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductInfoWeb))); });
     v->addWidget(image4, 0, Qt::AlignHCenter);
 
     ui.btNomEstudi = new QPushButton(ui.panel);
@@ -664,10 +670,11 @@ void TfrmVista::paintScene()
         options.overlayShown = style != ResultStyle::None;
         options.selectedZone = selectedZone_;
         options.laneLabel = TextOf(109);
+        options.baseColour = toColour(ui_->imagen->palette().color(QPalette::Base));
         if (overlayPainter_) {
             options.resultOverlay = [&] {
                 overlayPainter_({canvas, camera, datos.colours, *estudio_, options.studyKind,
-                                 shownResult_ != 255 ? shownResult_ : wantedKind(), style});
+                                 shownResult_ != 255 ? shownResult_ : chosenKind(), style});
             };
         }
         drawStudyView(canvas, camera, datos.colours, *estudio_, options);
@@ -849,6 +856,9 @@ void TfrmVista::refreshControls()
     if (!valid) {
         ui.styles[static_cast<size_t>(ResultStyle::Values)]->setChecked(true);
         shownResult_ = 255;
+    } else if (shownResult_ == 255) {
+        // Fresh results show the kind whose button is down.
+        shownResult_ = chosenKind();
     }
     ui.kinds[1]->setVisible(area);
     ui.mnKinds[1]->setVisible(area);
@@ -884,7 +894,7 @@ void TfrmVista::resultKindClicked(int kind)
     if (!TDatos::Instance().resultsValid) {
         shownResult_ = 255;
     }
-    const uint8_t wanted = wantedKind();
+    const uint8_t wanted = chosenKind();
     const bool changed = wanted != shownResult_;
     if (changed) {
         estudio_->zonas.malla.clear();
@@ -952,6 +962,8 @@ QDateTime TfrmVista::setCreation(const QDateTime& when)
         ui_->pickerDate->setDate(when.date());
         ui_->pickerTime->setTime(when.time());
     }
+    // The study keeps what the pickers show (it is what gets saved).
+    estudio_->created = creation().toString(kCreatedFormat).toStdString();
     return creation();
 }
 

@@ -95,14 +95,17 @@ public:
     int selectedZone() const { return selectedZone_; }
     // 0 horizontal illuminance, 1 vertical, 2 luminance, 255 none.
     uint8_t shownResult() const { return shownResult_; }
+    // The kind whose button is down: 0 horizontal illuminance, 1 vertical, 2 luminance.
+    uint8_t chosenKind() const;
     ResultStyle resultStyle() const;
     // The last painted scene, as the drawing area shows it.
     const QImage& sceneImage() const { return scene_; }
     // World position (metres) under the mouse at its last move.
     const TVector& mousePosition() const { return mouse_; }
 
-    // Sets both creation pickers from `when` unless it is null or invalid, and returns
-    // the date of the first picker with the time of the second.
+    // Sets both creation pickers from `when` unless it is null or invalid, keeps what
+    // they show as the study's creation, and returns the date of the first picker with
+    // the time of the second.
     QDateTime setCreation(const QDateTime& when);
     QDateTime creation() const;
 
@@ -164,7 +167,6 @@ private:
     void mousePressed(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
     bool areaStudy() const;
-    uint8_t wantedKind() const;
 
     std::unique_ptr<norvak::TEstudio> estudio_;
     std::unique_ptr<Ui> ui_;

@@ -45,7 +45,19 @@ TEST_F(CalculateTest, MakesTheResultsValidAndRefreshesTheCommands)
     EXPECT_TRUE(window().command("btVerResultados")->isEnabled());
     EXPECT_FALSE(window().progressWindow().isVisible());
     EXPECT_EQ(window().progressWindow().percent(), 100);
-    EXPECT_FALSE(window().statusPanel(1)->text().isEmpty());
+}
+
+TEST_F(CalculateTest, StatusPanelOneNamesTheKindOnScreen)
+{
+    openExample();
+    EXPECT_EQ(window().statusPanel(1)->text(), ""); // no results yet
+    window().ResultBtnClick();
+    // Horizontal illuminance is down after a calculation.
+    EXPECT_EQ(window().statusPanel(1)->text(), QString::fromStdString(TextOf(551)));
+    TfrmVista* view = window().activeStudy();
+    EXPECT_EQ(view->shownResult(), 0);
+    view->findChild<QAction*>("btCandelas")->trigger();
+    EXPECT_EQ(window().statusPanel(1)->text(), QString::fromStdString(TextOf(552)));
 }
 
 TEST_F(CalculateTest, CancelLeavesTheResultsInvalid)

@@ -2,12 +2,16 @@
 #include "ShellFixture.h"
 
 #include "gui/app/Formopciones.h"
+#include "gui/app/HelpViewer.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -115,6 +119,43 @@ TEST_F(TextsAndLayoutTest, OptionsReportAMissingDirectoryAndStayOpen)
     window().mnOPersonalizarClick();
     EXPECT_EQ(prompts_.asked.size(), 1u);
     EXPECT_EQ(datos().pavementsDir, path("").toStdString() + "/");
+}
+
+TEST_F(TextsAndLayoutTest, HelpFromAModalDialogOpensAboveItAndOnTheScreen)
+{
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    ShowHelpContents();
+    HelpViewer* help = CurrentHelpViewer();
+    ASSERT_NE(help, nullptr);
+    // A window of the dialog: stacked above it and not blocked by it.
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->parentWidget(), &dialog);
+    EXPECT_TRUE(help->isVisible());
+    const QRect screen = help->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(help->pos(), help->size()))) << help->size().width() << "x"
+                                                                    << help->size().height();
+    dialog.hide();
+
+    // Asked again without a dialog, it is a window of its own.
+    ShowHelpContents();
+    EXPECT_EQ(CurrentHelpViewer()->parentWidget(), nullptr);
+    delete CurrentHelpViewer();
+}
+
+TEST_F(TextsAndLayoutTest, AMessageBoxIsWideEnoughForItsCaption)
+{
+    QMessageBox box(QMessageBox::Information, "NORVAK", QString::fromStdString(TextOf(1016)), QMessageBox::Ok);
+    WidenForCaption(box);
+    box.show();
+    QFont title = box.font();
+    title.setBold(true);
+    // The caption in bold, beside the title bar's icon and three buttons (about 24 px
+    // each) and the frame's padding on both sides.
+    EXPECT_GE(box.width(), QFontMetrics(title).horizontalAdvance("NORVAK") + 4 * 24 + 2 * 8);
+    box.hide();
 }
 
 } // namespace

@@ -475,5 +475,20 @@ TEST(Dibujos, StudyViewPaintOrder)
     }
 }
 
+TEST(Dibujos, ANoColourBackgroundIsPaintedInTheWindowsBase)
+{
+    TEstudio estudio;
+    TObservador camera = planCamera();
+    ColourSet colours = defaultColours();
+    colours[kColFondo] = kNoColour;
+    StudyViewOptions options;
+    options.baseColour = 0x00F0E0D0;
+    RecordingCanvas canvas;
+    drawStudyView(canvas, camera, colours, estudio, options);
+    ASSERT_FALSE(canvas.ops.empty());
+    EXPECT_EQ(canvas.ops[0].kind, Kind::FillRect);
+    EXPECT_EQ(canvas.ops[0].brush, 0x00F0E0D0u);
+}
+
 } // namespace
 } // namespace norvak::gui

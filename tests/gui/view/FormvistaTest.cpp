@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -329,7 +330,49 @@ TEST_F(FormvistaTest, NameDescriptionAndCreation)
 
     const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7));
     EXPECT_EQ(w->setCreation(when), when);
+    EXPECT_EQ(w->estudio().created, "04/03/2021 05:06:07"); // what is saved
     EXPECT_EQ(w->setCreation(QDateTime()), when); // a null value changes nothing
+    EXPECT_EQ(w->estudio().created, "04/03/2021 05:06:07");
+}
+
+// Records the addresses the window asks the desktop to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+TEST_F(FormvistaTest, TheLogosOpenTheCompanyAndTheProductPages)
+{
+    auto w = makeWindow();
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("https", &recorder, "open");
+    child<QAbstractButton>(*w, "Image2")->click();
+    child<QAbstractButton>(*w, "Image4")->click();
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(recorder.opened.size(), 2);
+    EXPECT_EQ(recorder.opened[0], QUrl("https://www.norvak.example"));
+    EXPECT_EQ(recorder.opened[1], QUrl("https://www.norvak.example/producto/"));
+}
+
+TEST_F(FormvistaTest, ANoColourBackgroundShowsTheWindowsBase)
+{
+    TDatos& datos = TDatos::Instance();
+    const Colour before = datos.colours[kColFondo];
+    datos.colours[kColFondo] = kNoColour;
+    auto w = makeWindow(false);
+    w->refreshAll();
+    datos.colours[kColFondo] = before;
+    const QImage& scene = w->sceneImage();
+    ASSERT_FALSE(scene.isNull());
+    const QColor base = w->findChild<QWidget*>("Imagen")->palette().color(QPalette::Base);
+    EXPECT_EQ(scene.pixelColor(0, 0), base);
+    EXPECT_EQ(scene.pixelColor(scene.width() - 1, scene.height() - 1), base);
 }
 
 // Answers the study-name question with a fixed text, or cancels it.
@@ -381,3 +424,5 @@ TEST_F(FormvistaTest, StudyFromAFileKeepsItsNameAndCreation)
 
 } // namespace
 } // namespace norvak::gui
+
+#include "FormvistaTest.moc"
