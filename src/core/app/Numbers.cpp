@@ -2,6 +2,7 @@
 
 #include "core/app/Strings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -61,6 +62,21 @@ float ParseNumber(std::string_view text)
         throw NumberFormatError(std::string(text));
     }
     return v;
+}
+
+int StepCount(double length, double step, int limit)
+{
+    const double q = length / step;
+    if (!(step > 0) || !std::isfinite(q) || q <= 0) {
+        return 0;
+    }
+    // Two float roundings (the step and the length) put the quotient at most a few parts
+    // in 10^7 from the intended integer; 10^-5 is far above that and far below any real
+    // fraction of a step. The absolute cap keeps long counts from rounding up a real part.
+    const double nearest = std::round(q);
+    const double tolerance = std::min(1e-5 * nearest, 1e-3);
+    const double n = std::fabs(q - nearest) <= tolerance ? nearest : std::floor(q);
+    return static_cast<int>(std::min(n, static_cast<double>(limit)));
 }
 
 char DecimalSeparatorFor(int language)

@@ -34,6 +34,13 @@ bool TryParseNumber(std::string_view text, float& value);
 // to single precision).
 bool TryParseDouble(std::string_view text, double& value);
 
+// How many whole steps of `step` fit into `length` (both > 0): the integer part of
+// length / step, except that a quotient within a small relative tolerance of an integer
+// counts as that integer. Steps are single-precision values rounded from length / n, so
+// the exact quotient n can come out as n - 0.0000003 and must not lose the last step.
+// 0 when step is not positive or the quotient is not finite; at most `limit`.
+int StepCount(double length, double step, int limit = 1000000);
+
 // Decimal separator of an interface language: "," for Spanish (1), Catalan (3)
 // and French (4), "." for English (2) and anything else.
 char DecimalSeparatorFor(int language);

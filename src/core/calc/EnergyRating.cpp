@@ -45,7 +45,10 @@ TParamEficiencia rateRoad(const TEstudio& study, const std::string& iniPath)
 {
     const TZonas& zones = study.zonas;
     double area = 0;
+    // A road installation is rated by its carriageways (the zones with lanes); sidewalks
+    // and medians, which often come first in the cross-section, carry pedestrian types.
     char roadType = 0; // the first letter of the road-type text
+    char anyZoneType = 0;
     for (const TZona& z : zones.zonas) {
         if (!z.active) {
             continue;
@@ -60,12 +63,17 @@ TParamEficiencia rateRoad(const TEstudio& study, const std::string& iniPath)
             area += static_cast<double>(hi.x - lo.x) * (hi.y - lo.y);
         }
         const std::string& type = z.requirements.speedClass;
-        if (roadType == 0 && !type.empty() && type[0] != '-') {
-            roadType = type[0];
+        if (!type.empty() && type[0] != '-') {
+            if (roadType == 0 && z.laneCount > 0) {
+                roadType = type[0];
+            }
+            if (anyZoneType == 0) {
+                anyZoneType = type[0];
+            }
         }
     }
     if (roadType == 0) {
-        roadType = 'C';
+        roadType = anyZoneType != 0 ? anyZoneType : 'C';
     }
     const double em = std::trunc(zones.eh.avg + 0.5);
 

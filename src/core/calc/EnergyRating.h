@@ -22,8 +22,9 @@ float roadRatingSpacing(const TZonas& zones);
 // Road and ambient studies. Area = the plan boxes of the active zones; Em = the study's
 // average horizontal illuminance rounded to an integer; power = one spacing module
 // (points with 0 < x < S count whole, x = 0 and x = S half, x in millimetres);
-// section "AMBIENTAL" for road types C, D and E (C when no active zone has one),
-// "VIAL" otherwise.
+// section "AMBIENTAL" for road types C, D and E, "VIAL" otherwise. The road type is
+// that of the first active zone with lanes that has one (a carriageway); only when no
+// carriageway has one, that of the first active zone with one; C when none has one.
 TParamEficiencia rateRoad(const TEstudio& study, const std::string& iniPath);
 
 // Area studies. Area and lux x m2 over the interior cells inside the calculated zones;

@@ -1,5 +1,6 @@
 #include "core/calc/RoadFigures.h"
 
+#include "core/app/Numbers.h"
 #include "core/calc/ParallelFor.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ void thresholdIncrement(TEstudio& study, const CalcContext& context)
     TZonas& zones = study.zonas;
     const auto& lights = context.lights().luminaires();
     const float studyMaxX = zones.bboxMax.x;
-    const int steps = static_cast<int>(std::clamp(std::trunc(2.0 * studyMaxX / kObserverStep), 0.0, 1e7));
+    const int steps = StepCount(2.0 * studyMaxX, kObserverStep, 10000000);
     std::vector<double> veil(static_cast<size_t>(steps));
     std::vector<float> eyeX(static_cast<size_t>(steps));
     for (TZona& zone : zones.zonas) {
@@ -159,8 +160,7 @@ float surroundRatioOf(float y0, float y1, float dx, float maxX, const CalcContex
     const float w = y1 - y0;
     const float s = w > 10 ? 5 : w / 2;
     const float lines[4] = {y0 - s, y0 + s, y1 - s, y1 + s};
-    const int n =
-        dx > 0 ? static_cast<int>(std::clamp(std::trunc(static_cast<double>(maxX) / dx), 0.0, 1e6)) : 0;
+    const int n = StepCount(maxX, dx);
     const int perLine = n + 1;
     std::vector<float> xs(static_cast<size_t>(perLine));
     for (int i = 0; i < perLine; ++i) {

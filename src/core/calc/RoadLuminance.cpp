@@ -1,6 +1,7 @@
 #include "core/calc/RoadLuminance.h"
 
 #include "core/app/DatPry.h"
+#include "core/app/Numbers.h"
 #include "core/calc/ParallelFor.h"
 
 #include <algorithm>
@@ -23,11 +24,7 @@ namespace {
 // The centre-line points of a zone's lanes: x = i dx for i = 0..n.
 int centreLineSteps(const TZona& zone)
 {
-    const float dx = zone.grid.dx;
-    if (!(dx > 0)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(std::trunc(static_cast<double>(zone.bboxMax.x) / dx), 0.0, 1e6));
+    return StepCount(zone.bboxMax.x, zone.grid.dx);
 }
 
 // The centre line of one lane in use, seen by its zone's road observer.

@@ -13,7 +13,8 @@ double luminanceContribution(const PreparedLuminaire& l, const ZoneSurface& zone
                              const TVector& observer);
 
 // For every zone with an outline and lanes: n + 1 points x = i dx (i = 0..n, n = the
-// integer part of the zone's max x / dx, dx its grid cell size from this run) on each
+// number of whole cells dx in the zone's max x, `StepCount`, so that x = L is never lost
+// to the rounding of dx; dx is the grid cell size from this run) on each
 // lane's centre line, seen by the zone's road observer (the same for all lanes). Fills
 // each lane's luminance statistics (max, average over the n + 1 points, min and the two
 // ratios) and its longitudinal uniformity min / max.

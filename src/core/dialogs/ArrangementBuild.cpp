@@ -223,7 +223,7 @@ void buildRow(TPuntos& points, int slot, const ZoneArrangement& r, const ZoneNum
 {
     const double spacing = n.spacing;
     const double l = length;
-    const double count = std::trunc(7 * l / spacing);
+    const double count = StepCount(7 * l, spacing);
     const char first = r.code.empty() ? 'C' : r.code.front();
     const bool upperFirst = r.code.size() > 1 && r.code[1] == 'S';
     const float lower = y0 - n.setback;

@@ -1,6 +1,7 @@
 #include "core/app/Numbers.h"
 
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace norvak;
@@ -38,4 +39,28 @@ TEST(FormatNumber, UsesTheLanguageSeparator)
     EXPECT_EQ(FormatNumber(-0.001, 2, 4), "0,00");
     EXPECT_EQ(FormatNumber(-1.5, 1, 4), "-1,5");
     EXPECT_EQ(FormatFixed(0.5, 3), "0.500");
+}
+
+TEST(StepCount, CountsWholeStepsAndForgivesSinglePrecisionRounding)
+{
+    const struct
+    {
+        double length;
+        double step;
+        int expected;
+    } cases[] = {
+        {35, static_cast<double>(35.0f / 12), 12}, // the float step rounds up: 11.9999997
+        {100, 10, 10},
+        {100, 30, 3},         // a real fraction of a step is cut off
+        {9.999, 10.0 / 3, 2}, // 2.9997: further from 3 than rounding can explain
+        {0.5, 1, 0},
+        {10, 0, 0},
+        {10, -1, 0},
+        {10, std::nan(""), 0},
+        {1e12, 1e-3, 1000000}, // capped
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.length << " / " << k.step);
+        EXPECT_EQ(StepCount(k.length, k.step), k.expected);
+    }
 }

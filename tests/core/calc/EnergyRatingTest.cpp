@@ -106,6 +106,40 @@ TEST(EnergyRating, RoadCountsOneSpacingModule)
     EXPECT_FLOAT_EQ(r.efficiency, static_cast<float>(25 * area));
 }
 
+TEST(EnergyRating, RoadTypeComesFromTheCarriageways)
+{
+    // Zone 0 becomes an active sidewalk of type E ahead of the carriageways 1 and 3.
+    TEstudio study = roadForRating();
+    study.zonas.zonas[0].active = true;
+    study.zonas.zonas[0].requirements.speedClass = "E1";
+    study.zonas.zonas[4].requirements.speedClass = "E1";
+    struct Case
+    {
+        const char* name;
+        const char* upper; // zone 1, two lanes
+        const char* lower; // zone 3, two lanes
+        float recommended; // at 25 lx: 60 in "VIAL", 40 in "AMBIENTAL"
+    };
+    const Case cases[] = {
+        {"carriageways of type A", "A1", "A1", 60},
+        {"first carriageway without a type: the next one's", "-", "B2", 60},
+        {"carriageways of type C", "C1", "A1", 40},
+        {"no carriageway with a type: the first zone's", "", "-", 40},
+    };
+    test::addLanes(study, 1, 2);
+    test::addLanes(study, 3, 2);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        study.zonas.zonas[1].requirements.speedClass = k.upper;
+        study.zonas.zonas[3].requirements.speedClass = k.lower;
+        EXPECT_FLOAT_EQ(rateRoad(study, kIni).recommendedReference, k.recommended);
+    }
+    // Only the last sidewalk has a type: that one.
+    study.zonas.zonas[0].requirements.speedClass = "";
+    study.zonas.zonas[4].requirements.speedClass = "A1";
+    EXPECT_FLOAT_EQ(rateRoad(study, kIni).recommendedReference, 60);
+}
+
 TEST(EnergyRating, SpacingOfTheLastActiveZoneWithSupports)
 {
     TEstudio study = roadForRating();

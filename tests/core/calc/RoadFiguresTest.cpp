@@ -65,6 +65,41 @@ TEST(LaneLuminance, CentreLinePointsObserverAndStatistics)
     }
 }
 
+// Lengths and cell counts whose single-precision cell size L / Nx rounds up, so that
+// L / dx falls just short of Nx: the centre line still ends with its point at x = L.
+TEST(LaneLuminance, LastCentreLinePointIsKeptWhenTheCellSizeRoundsUp)
+{
+    const struct
+    {
+        float length;
+        int nx;
+    } cases[] = {{35, 12}, {30, 11}, {30, 23}, {40, 7}, {40, 29}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.length << " m, Nx " << k.nx);
+        ASSERT_LT(static_cast<double>(k.length) / static_cast<double>(k.length / static_cast<float>(k.nx)),
+                  k.nx); // the case really is one that rounds up
+        TEstudio study;
+        test::addTable(study, "ROAD", test::angles(15, 345), test::angles(5, 90), test::roadDistribution);
+        TZona& zone = test::addZone(study, 1, TVector(0, 0, 0), TVector(k.length, 7, 0), k.nx, 3);
+        test::addLanes(study, 1, 1);
+        for (float x = -2 * k.length; x <= 3 * k.length; x += k.length / 2) {
+            test::addPoint(study, "ROAD", {TVector(x, -1, 9), 90, 5, 1, 12, 0.9f});
+        }
+        ASSERT_TRUE(calculate(study, kStudyRoad).ok);
+
+        const CalcContext context(study);
+        const TVector observer(-60, 0, 1.5f);
+        double sum = 0;
+        for (int i = 0; i <= k.nx; ++i) {
+            const auto x = static_cast<float>(i * static_cast<double>(k.length) / k.nx);
+            for (const PreparedLuminaire& l : context.lights().luminaires()) {
+                sum += luminanceContribution(l, context.surface(1), TVector(x, 3.5f, 0), observer);
+            }
+        }
+        EXPECT_NEAR(zone.lanes[0].lum.avg, sum / (k.nx + 1), 1e-5 * sum);
+    }
+}
+
 TEST(LaneLuminance, LuminairesTooLowForTheTableGiveAnEmptyBlock)
 {
     TEstudio study;
@@ -256,6 +291,21 @@ TEST(SurroundRatio, SingleAndDualCarriageways)
             EXPECT_NE(upper.sr, lower.sr);
         }
         EXPECT_EQ(study.zonas.zonas[2].sr, -1);
+    }
+}
+
+TEST(SurroundRatio, LastPointIsKeptWhenTheCellSizeRoundsUp)
+{
+    for (int nx : {12, 14}) {
+        SCOPED_TRACE(nx); // 35 / 12 rounds up in single precision, 35 / 14 does not
+        TEstudio study;
+        test::addIsotropicTable(study, "ISO", 1000);
+        test::addZone(study, 1, TVector(0, 0, 0), TVector(35, 7, 0), nx, 3);
+        for (float x : {0.0f, 17.5f, 35.0f}) {
+            test::addPoint(study, "ISO", {TVector(x, -1, 9), 90, 0, 0, 5});
+        }
+        ASSERT_TRUE(calculate(study, kStudyRoad).ok);
+        EXPECT_NEAR(study.zonas.zonas[1].sr, expectedSurroundRatio(study, 0, 7, 35.0 / nx, 35), 1e-5);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/app/AtomicFile.h"
 #include "core/app/Control.h"
+#include "core/app/Numbers.h"
 #include "core/calc/Calculate.h"
 #include "core/project/StudyFixture.h"
 
@@ -117,4 +118,9 @@ TEST(ExampleProjects, ShowWhatTheyAreFor)
             EXPECT_GT(s.zonas.eh.avg, 1);
         }
     }
+    // The road is rated by its carriageways (type A, "VIAL"), not by the sidewalk of the
+    // first zone (type E).
+    const TParamEficiencia& rating = road.studies[0].zonas.eficiencia;
+    EXPECT_EQ(FormatFixed(rating.index, 2), "1.21");
+    EXPECT_FLOAT_EQ(rating.recommendedReference, 68);
 }
