@@ -36,4 +36,9 @@ inline std::vector<std::string> SplitLines(std::string_view s)
     return out;
 }
 
+// A piece of file content fit to be quoted in a message: valid UTF-8 printable
+// characters as they are, every other byte (controls, NUL, bytes that are not UTF-8)
+// as "\xNN"; longer texts are cut after `max` characters and end with "...".
+std::string PrintableExcerpt(std::string_view text, size_t max = 40);
+
 } // namespace norvak

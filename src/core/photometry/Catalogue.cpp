@@ -40,16 +40,32 @@ std::string conditions(const CatalogueFilter& filter, std::vector<std::string>& 
     return sql;
 }
 
+// The order of the filter lists: numbers by value before texts, texts without regard
+// to case; ties are broken by the plain bytes so that the order is total. Comparing
+// two values as numbers only when both happen to be numbers is not an order at all
+// ("9" < "10" < "1a" < "9"), and sorting with it is undefined.
 bool lessForList(const std::string& a, const std::string& b)
 {
     double x = 0;
     double y = 0;
-    if (TryParseDouble(a, x) && TryParseDouble(b, y)) {
+    const bool aNumber = TryParseDouble(a, x);
+    const bool bNumber = TryParseDouble(b, y);
+    if (aNumber != bNumber) {
+        return aNumber;
+    }
+    if (aNumber && x != y) {
         return x < y;
     }
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char p, char q) {
-        return std::tolower(static_cast<unsigned char>(p)) < std::tolower(static_cast<unsigned char>(q));
-    });
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char p, char q) { return lower(p) == lower(q); });
+    if (mismatch.first != a.end() && mismatch.second != b.end()) {
+        return lower(*mismatch.first) < lower(*mismatch.second);
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return a < b;
 }
 
 } // namespace

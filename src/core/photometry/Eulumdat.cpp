@@ -1,6 +1,7 @@
 #include "core/photometry/Eulumdat.h"
 
 #include "core/app/Numbers.h"
+#include "core/app/Strings.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +40,7 @@ public:
             return false;
         }
         if (!TryParseDouble(line, value)) {
-            return fail(fmt::format("{}: \"{}\" is not a number", what, line));
+            return fail(fmt::format("{}: \"{}\" is not a number", what, PrintableExcerpt(line)));
         }
         return true;
     }
@@ -78,6 +79,9 @@ public:
         error_ = fmt::format("{}:{}: {}", path_, next_, reason);
         return false;
     }
+
+    // The number of lines read so far.
+    size_t position() const { return next_; }
 
 private:
     const std::string& path_;
@@ -139,31 +143,55 @@ bool readEulumdat(const std::string& path, ImportedPhotometry& result, std::stri
     if (!in.integer(sets, "number of lamp sets", 0, 20)) {
         return false;
     }
-    // Six blocks of one line per set: lamp count, type, flux, colour, rendering, watts.
-    for (int block = 0; block < 6; ++block) {
+    // Six values per set: lamp count, type, flux, colour, rendering, watts. Files store
+    // them field after field (every count, then every type ...) or set after set;
+    // the layout is the one whose numbers read, field after field when both do.
+    const size_t firstLine = in.position();
+    std::vector<std::string> block(static_cast<size_t>(6 * sets));
+    for (std::string& line : block) {
+        if (!in.text(line)) {
+            return false;
+        }
+    }
+    const auto readSets = [&](bool setAfterSet, std::string& why) {
+        const auto at = [&](int field, int set) -> const std::string& {
+            return block[static_cast<size_t>(setAfterSet ? 6 * set + field : field * sets + set)];
+        };
+        const auto lineOf = [&](int field, int set) {
+            return firstLine + 1 + static_cast<size_t>(setAfterSet ? 6 * set + field : field * sets + set);
+        };
+        const struct
+        {
+            int field;
+            const char* what;
+        } numbers[] = {{0, "number of lamps"}, {2, "lamp flux"}, {5, "wattage"}};
+        double first[6] = {};
         for (int s = 0; s < sets; ++s) {
-            double value = 0;
-            std::string text;
-            const bool ok = block == 0   ? in.number(value, "number of lamps")
-                            : block == 2 ? in.number(value, "lamp flux")
-                            : block == 5 ? in.number(value, "wattage")
-                                         : in.text(text);
-            if (!ok) {
-                return false;
-            }
-            if (s > 0) {
-                continue;
-            }
-            if (block == 0) {
-                r.lampCount = std::max(1, static_cast<int>(std::lround(std::fabs(value))));
-            } else if (block == 1) {
-                r.lampType = text;
-            } else if (block == 2) {
-                r.lampFlux = value;
-            } else if (block == 5) {
-                r.wattage = value;
+            for (const auto& n : numbers) {
+                double v = 0;
+                if (!TryParseDouble(at(n.field, s), v)) {
+                    why = fmt::format("{}:{}: {}: \"{}\" is not a number", path, lineOf(n.field, s), n.what,
+                                      PrintableExcerpt(at(n.field, s)));
+                    return false;
+                }
+                if (s == 0) {
+                    first[n.field] = v;
+                }
             }
         }
+        if (sets > 0) {
+            r.lampCount = std::max(1, static_cast<int>(std::lround(std::min(std::fabs(first[0]), 1e6))));
+            r.lampType = at(1, 0);
+            r.lampFlux = first[2];
+            r.wattage = first[5];
+        }
+        return true;
+    };
+    std::string fieldError;
+    std::string setError;
+    if (!readSets(false, fieldError) && !readSets(true, setError)) {
+        error = fieldError;
+        return false;
     }
     for (int i = 0; i < 10; ++i) {
         double ratio = 0;

@@ -1,6 +1,7 @@
 #include "core/photometry/IesFile.h"
 
 #include "core/app/Numbers.h"
+#include "core/app/Strings.h"
 
 #include <fmt/format.h>
 
@@ -46,7 +47,7 @@ public:
         const Token& t = tokens_[next_++];
         line_ = t.line;
         if (!TryParseDouble(t.text, value)) {
-            return fail(fmt::format("{}: \"{}\" is not a number", what, t.text));
+            return fail(fmt::format("{}: \"{}\" is not a number", what, PrintableExcerpt(t.text)));
         }
         return true;
     }

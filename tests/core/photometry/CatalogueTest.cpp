@@ -144,6 +144,28 @@ TEST(Catalogue, FilterListsStartWithAllAndSortValuesByKind)
     EXPECT_EQ(catalogue.lampList(all), (std::vector<std::string>{"[All]", "HPS ES", "LED ES"}));
 }
 
+TEST(Catalogue, FilterListsOrderNumbersBeforeTextsWhateverTheMix)
+{
+    // Numbers by value, then texts without regard to case: "9" < "10" < "1a" < "9" as
+    // a cycle would leave the order (and the sort itself) undefined.
+    const char* const families[] = {"1a", "Vial", "10", "alto", "9", "2.5", "B", "100", "0b", "-3"};
+    CatalogueUpdate u;
+    for (int i = 0; i < 4; ++i) {
+        u.lamps[i] = {lamp("1", "LED", "100", "13")};
+        int n = 0;
+        for (const char* family : families) {
+            u.luminaires[i].push_back(luminaire(("C-" + std::to_string(n++)).c_str(), family, "1"));
+        }
+    }
+    const auto dir = scratchDir("catalogue-mixed-lists").string();
+    std::string error;
+    ASSERT_TRUE(updateCatalogue(dir, u, error)) << error;
+    const Catalogue catalogue = openLanguage(dir, 1);
+    EXPECT_EQ(catalogue.familyList("[Todas]"),
+              (std::vector<std::string>{"[Todas]", "-3", "2.5", "9", "10", "100", "0b", "1a", "alto", "B",
+                                        "Vial"}));
+}
+
 TEST(Catalogue, GridQueryAppliesTheChosenFilters)
 {
     const Catalogue catalogue = openLanguage(writeSample("catalogue-grid"), 1);

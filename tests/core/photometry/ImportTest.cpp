@@ -227,6 +227,42 @@ TEST(Import, MalformedFilesAreRefusedNamingFileAndLine)
     }
 }
 
+TEST(Import, EulumdatLampSetsReadInEitherLayout)
+{
+    const std::string oneSet = "1\n1\nLED module\n16000\n4000 K\n70\n120\n";
+    const std::string base = ldtText(1, 1, 0, 19, 5, symmetrised(1));
+    ASSERT_NE(base.find(oneSet), std::string::npos);
+    struct Case
+    {
+        const char* name;
+        const char* sets; // the number of sets and their lines
+    } cases[] = {
+        {"field after field", "2\n2\n1\nLED 3000\nHPS\n12000\n9000\n3000 K\n2000 K\n80\n20\n96\n110\n"},
+        {"set after set", "2\n2\nLED 3000\n12000\n3000 K\n80\n96\n1\nHPS\n9000\n2000 K\n20\n110\n"},
+    };
+    const auto dir = scratchDir("ldt-lamp-sets");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string text = base;
+        text.replace(text.find(oneSet), oneSet.size(), k.sets);
+        ImportedPhotometry p;
+        std::string error;
+        ASSERT_TRUE(readPhotometryFile(writeText(dir / "sets.ldt", text), p, error)) << error;
+        EXPECT_EQ(p.lampCount, 2);
+        EXPECT_EQ(p.lampType, "LED 3000");
+        EXPECT_EQ(p.lampFlux, 12000);
+        EXPECT_EQ(p.wattage, 96);
+        EXPECT_NEAR(p.distribution.at(0, 0), symmetrised(1)(0, 0), 1e-3); // the rest still in step
+    }
+    // Neither layout reads: the message names the first field that does not.
+    std::string text = base;
+    text.replace(text.find(oneSet), oneSet.size(), "2\nx\n1\nLED\nHPS\n12000\n9000\nK\nK\n80\n20\n96\n110\n");
+    ImportedPhotometry p;
+    std::string error;
+    EXPECT_FALSE(readPhotometryFile(writeText(dir / "bad.ldt", text), p, error));
+    EXPECT_NE(error.find("bad.ldt:27: number of lamps: \"x\""), std::string::npos) << error;
+}
+
 TEST(Import, AbsolutePhotometryTakesTheLuminaireFluxAsLampFlux)
 {
     // Lumens -1: candela of the luminaire itself, 10 000 / π cd straight down falling
