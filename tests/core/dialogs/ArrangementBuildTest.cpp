@@ -344,6 +344,37 @@ TEST_F(ArrangementBuild, FieldsTheBuildDoesNotUseAreNotRead)
     EXPECT_EQ(pointsOf(3)[0]->dimensions.x, 0);
 }
 
+TEST_F(ArrangementBuild, EachZoneColourGoesToTheZoneFieldOfTheSameName)
+{
+    // Distinct colours in every field of every slot: a swap of two fields or two slots
+    // shows.
+    for (size_t slot : {0u, 1u, 2u, 3u, 4u}) {
+        records[slot] = slot == 1 ? rowZone("Calzada", "7", "UI", "30", "0") : plainZone("Zona", "3");
+        const auto c = [&](Colour field) { return static_cast<Colour>(0x00100000 * (slot + 1) + field); };
+        ZoneArrangement& r = records[slot];
+        r.colFill = c(1);
+        r.colBorder = c(2);
+        r.colLanes = c(3);
+        r.colCurves = c(4);
+        r.colNumbers = c(5);
+        r.colMax = c(6);
+        r.colMin = c(7);
+    }
+    build(30);
+    for (size_t slot : {0u, 1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(slot);
+        const TZona& z = zone(static_cast<int>(slot));
+        const Colour base = static_cast<Colour>(0x00100000 * (slot + 1));
+        EXPECT_EQ(z.colFill, base + 1);
+        EXPECT_EQ(z.colBorder, base + 2);
+        EXPECT_EQ(z.colLanes, base + 3);
+        EXPECT_EQ(z.colCurves, base + 4);
+        EXPECT_EQ(z.colNumbers, base + 5);
+        EXPECT_EQ(z.colMax, base + 6);
+        EXPECT_EQ(z.colMin, base + 7);
+    }
+}
+
 TEST_F(ArrangementBuild, StudyReadsBackIntoTheRecordsItWasBuiltFrom)
 {
     records[0] = plainZone("Acera superior", "4.00");

@@ -218,6 +218,77 @@ TEST_F(StudyFile, ReadsVersionOneFiles)
     EXPECT_NE(s.puntos.points[0].tabla, nullptr);
 }
 
+TEST_F(StudyFile, ZoneBlockFieldsReadInTheirOrder)
+{
+    // A file written by hand with a distinct value in every field of zone 2 and
+    // distinct colours in every slot (slot k: 10 k + 1 .. 10 k + 7 for the outline,
+    // fill, lane-line, numbers, maximum, minimum and isoline colours).
+    const ReadBack r = readBack(std::string(NORVAK_TEST_DATA) + "/project/zonefields.psb");
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 1u);
+    const TEstudio& s = r.studies[0];
+    EXPECT_EQ(s.superficie.areaMax.x, 50);
+    EXPECT_EQ(s.superficie.areaMax.y, 20);
+    EXPECT_EQ(s.superficie.gridStep, 2.5f);
+    EXPECT_EQ(r.project.town, "Lleida");
+    EXPECT_EQ(s.name, "Campos");
+    EXPECT_EQ(s.created, "03/04/2005 06:07:08");
+
+    const TZona& z = s.zonas.zonas[2];
+    EXPECT_EQ(z.name, "Calzada central");
+    EXPECT_TRUE(z.active);
+    ASSERT_NE(z.pav, nullptr);
+    EXPECT_EQ(z.pav->name, "R4");
+    EXPECT_FLOAT_EQ(z.q0, 0.123f);
+    EXPECT_EQ(z.arrangement, "TS");
+    EXPECT_FLOAT_EQ(z.setback, 1.25f);
+    EXPECT_FLOAT_EQ(z.spacing, 27.5f);
+    EXPECT_FLOAT_EQ(z.initialDistance, 3.75f);
+    EXPECT_EQ(z.requestedNx, 17);
+    EXPECT_EQ(z.requestedNy, 6);
+    EXPECT_DOUBLE_EQ(z.gridSpacingX, 1.618);
+    EXPECT_DOUBLE_EQ(z.gridSpacingY, 1.167);
+    EXPECT_TRUE(z.calculate);
+    expectNear(z.observer, TVector(55, 2.25f, 1.4f), 0, "observer");
+    ASSERT_EQ(z.outline.size(), 4u);
+    expectNear(z.outline[1], TVector(50, 0, 0), 0, "vertex 2");
+    expectNear(z.outline[3], TVector(0, 7, 0), 0, "vertex 4");
+    EXPECT_EQ(z.laneCount, 2);
+    EXPECT_EQ(z.direction, 2);
+    expectNear(z.lanes[0].observer, TVector(55, 1, 1.3f), 0, "lane 1 observer");
+    expectNear(z.lanes[1].observer, TVector(55, 5, 1.2f), 0, "lane 2 observer");
+    ASSERT_EQ(z.lanes[1].outline.size(), 4u);
+    expectNear(z.lanes[1].outline[2], TVector(50, 7, 0), 0, "lane 2 vertex 3");
+    EXPECT_EQ(z.requirements.speedClass, "A1");
+    EXPECT_EQ(z.requirements.situation, "B2");
+    EXPECT_EQ(z.requirements.value, "C3");
+    EXPECT_EQ(z.requirements.lightingClass, "ME2");
+    EXPECT_EQ(z.requirements.lightPollution, "E3");
+
+    for (int slot = 0; slot < kMaxZones; ++slot) {
+        SCOPED_TRACE(slot);
+        const TZona& zone = s.zonas.zonas[static_cast<size_t>(slot)];
+        const auto base = static_cast<Colour>(10 * slot);
+        EXPECT_EQ(zone.colBorder, base + 1);
+        EXPECT_EQ(zone.colFill, base + 2);
+        EXPECT_EQ(zone.colLanes, base + 3);
+        EXPECT_EQ(zone.colNumbers, base + 4);
+        EXPECT_EQ(zone.colMax, base + 5);
+        EXPECT_EQ(zone.colMin, base + 6);
+        EXPECT_EQ(zone.colCurves, base + 7);
+        EXPECT_EQ(zone.hasOutline(), slot == 2);
+    }
+    EXPECT_EQ(s.zonas.colSelected, 111u);
+    EXPECT_EQ(s.zonas.colLaneText, 112u);
+    const MaintenanceChoices& m = s.zonas.maintenance;
+    EXPECT_EQ(m.lampType, "LED");
+    EXPECT_EQ(m.hours, "4000");
+    EXPECT_EQ(m.cleaning, "1");
+    EXPECT_EQ(m.pollution, "Bajo");
+    EXPECT_EQ(m.ipClass, "IP6X");
+    EXPECT_DOUBLE_EQ(m.factor, 0.76);
+}
+
 TEST_F(StudyFile, ReadsEveryBlockInOrder)
 {
     const TEstudio a = smallStudy("A");
