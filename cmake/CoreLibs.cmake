@@ -10,6 +10,7 @@ set(NORVAK_CORE_DEPS
   "dialogs:app model photometry requirements"
   "project:app model photometry requirements dialogs calc"
   "view:app model"
+  "dxf:app model"
   "lines:app"
   "reports:app model"
 )
