@@ -8,7 +8,7 @@ set(NORVAK_CORE_DEPS
   "calc:app model photometry dialogs"
   "requirements:app model"
   "dialogs:app model photometry requirements"
-  "project:app model photometry requirements dialogs calc"
+  "project:app model photometry requirements dialogs calc dxf"
   "view:app model"
   "dxf:app model"
   "lines:app"

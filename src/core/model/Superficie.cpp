@@ -6,6 +6,8 @@ void TSuperficie::resetSurface()
 {
     dxfFile.clear();
     dxfLayers.clear();
+    dxfScale = 0;
+    dxfOwnColours = false;
     dxf = DxfRecord();
     areaMin = TVector(0, 0, 0);
     areaMax = TVector(20, 20, 0);

@@ -4,18 +4,25 @@
 
 #include "core/model/Vector.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace norvak {
 
+struct DxfDrawing;
+
 // The DXF background as the surface keeps it: where the drawing's entities lie
-// (smallest coordinates met and the size up to the largest) and its file name.
+// (smallest coordinates met, in drawing units, and the size up to the largest, in
+// metres), its file name and its display list (null when nothing is loaded, for
+// instance when the file named by the study is missing). The display list is never
+// changed once loaded, so copies of a study share it.
 struct DxfRecord
 {
     TVector minimum;
     TVector size;
     std::string name;
+    std::shared_ptr<const DxfDrawing> drawing;
 };
 
 struct TSuperficie
@@ -25,7 +32,9 @@ struct TSuperficie
     DxfRecord dxf;
     std::string dxfFile;
     std::vector<std::string> dxfLayers;
-    float gridStep = 0.5f; // snapping grid, m
+    double dxfScale = 0;        // metres per drawing unit chosen by the user; 0: the file's units
+    bool dxfOwnColours = false; // draw the background in its own colours, not in "DXF"
+    float gridStep = 0.5f;      // snapping grid, m
 
     // No DXF, area back to (0, 0, 0)-(20, 20, 0). The grid step is kept.
     void resetSurface();

@@ -6,6 +6,7 @@
 #include "core/app/Numbers.h"
 #include "core/app/Strings.h"
 #include "core/app/TextEncoding.h"
+#include "core/dxf/DxfBackground.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/Catalogue.h"
 #include "core/requirements/RoadClassSelection.h"
@@ -32,6 +33,7 @@ constexpr int kTextCannotOpen = 1012;
 constexpr int kTextNoDatabase = 1013;
 constexpr int kTextNotOurs = 1019;
 constexpr int kTextNotManufacturer = 1022;
+constexpr int kTextBackgroundKept = 5820;
 
 constexpr const char* kNull = "(null)";
 constexpr const char* kBlanks = " \t\r\n\v\f";
@@ -536,6 +538,11 @@ void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileCont
             study.created = untagged(rest);
         } else if (TakeTag("<DES>", line, rest)) {
             study.description = r.multiline();
+        } else if (TakeTag("<DXS>", line, rest)) {
+            double scale = 0;
+            study.superficie.dxfScale = TryParseDouble(rest, scale) && scale > 0 ? scale : 0;
+        } else if (TakeTag("<DXC>", line, rest)) {
+            study.superficie.dxfOwnColours = TrimBlanks(rest) == "1";
         } else {
             break;
         }
@@ -549,9 +556,11 @@ void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileCont
 
     TSuperficie& surface = study.superficie;
     surface.dxfFile = r.text();
-    if (!surface.dxfFile.empty() && context.loadDxf && !context.loadDxf(study, surface.dxfFile)) {
-        result.warnings.push_back(TextOf(kTextCannotOpen) + ": " + surface.dxfFile);
-        surface.dxfFile.clear();
+    // A background that cannot be loaded (moved, renamed, damaged) is reported and the
+    // study opens without it, but its reference and layers stay for the next save.
+    std::string reason;
+    if (!surface.dxfFile.empty() && context.loadDxf && !context.loadDxf(study, surface.dxfFile, reason)) {
+        result.warnings.push_back(reason + "\n" + TextOf(kTextBackgroundKept));
     }
     const long long layers = r.integer();
     surface.dxfLayers.clear();
@@ -667,6 +676,12 @@ void WriteStudy(std::string& out, const TEstudio& study, const TDatPry& project)
         w.line("<DES>");
         w.multiline(study.description);
     }
+    if (study.superficie.dxfScale > 0) {
+        w.line(fmt::format("<DXS>{:.12g}", study.superficie.dxfScale));
+    }
+    if (study.superficie.dxfOwnColours) {
+        w.line("<DXC>1");
+    }
     w.text(project.date);
     w.multiline(project.client);
     w.multiline(project.author);
@@ -751,6 +766,9 @@ StudyFileContext studyFileContextOf(const TDatos& datos)
     context.luminairesDir = datos.luminairesDir;
     context.owner = datos.company.shortName;
     context.colours = datos.colours;
+    context.loadDxf = [](TEstudio& study, const std::string&, std::string& reason) {
+        return loadStudyBackground(study.superficie, reason);
+    };
     // A missing or unreadable file leaves the tables empty: the zones then get 0 values.
     ReadRoadClassification(datos.ProgramDir() + "EFICIENCIA.INI", context.classification);
     return context;
@@ -842,8 +860,12 @@ bool copyStudy(const TEstudio& study, const TDatPry& project, const StudyFileCon
     bool ok = writeStudyFile(path, scratch, {&study}, message);
     if (ok) {
         bool got = false;
-        const StudyReadResult read = readStudyFile(path, context, scratch, [&](TEstudio&& s) {
+        // The copy shares the original's background drawing instead of reading it again.
+        StudyFileContext noDxf = context;
+        noDxf.loadDxf = nullptr;
+        const StudyReadResult read = readStudyFile(path, noDxf, scratch, [&](TEstudio&& s) {
             copy = std::move(s);
+            copy.superficie.dxf = study.superficie.dxf;
             got = true;
         });
         ok = read.ok && got;

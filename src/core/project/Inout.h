@@ -13,6 +13,10 @@
 // that fill their columns still read back. A text is one line ("(null)" stands for the
 // empty text); multi-line texts are a count line and one line per text line.
 //
+// Optional tagged lines after "<DES>" keep the DXF background's settings: "<DXS>" and
+// the metres per drawing unit when the user chose a scale, "<DXC>1" when the drawing
+// is shown in its own colours. Each is written only when it differs from the default.
+//
 // Versions: 3 is written. Version 2 files hold 5 zone slots instead of 10; version 1
 // files end after the light points (no road classification, maintenance choices or
 // maintenance factor).
@@ -46,15 +50,16 @@ struct StudyFileContext
     std::string owner;                    // owner tag the photometric files must carry
     RoadClassification classification;    // for the zones' required values
     ColourSet colours = defaultColours(); // every zone of a new study starts with these
-    // Loads the DXF background named in a study (the GUI's part; may be empty, in
-    // which case the name and layers are kept without loading anything). False when
-    // the drawing cannot be loaded: the reader then clears the name, drops the layers
-    // and gives a warning.
-    std::function<bool(TEstudio& study, const std::string& path)> loadDxf;
+    // Loads the DXF background named in a study (may be empty, in which case the
+    // name and layers are kept without loading anything). False with the reason when
+    // the drawing cannot be loaded: the reader then warns and still keeps the name,
+    // the chosen layers, the scale and the colour choice, so that saving the study
+    // does not lose them.
+    std::function<bool(TEstudio& study, const std::string& path, std::string& reason)> loadDxf;
 };
 
-// The settings' directories and company, and the classification tables of
-// "EFICIENCIA.INI" in the program directory.
+// The settings' directories and company, the classification tables of
+// "EFICIENCIA.INI" in the program directory, and the DXF reader for backgrounds.
 StudyFileContext studyFileContextOf(const TDatos& datos);
 
 // Receives each study read, in file order (the first is the active study). A study

@@ -632,31 +632,57 @@ TEST_F(StudyFile, NewWindowCopiesThroughAUniqueTemporaryFile)
     EXPECT_TRUE(fs::is_empty(temp.file("")));
 }
 
-TEST_F(StudyFile, DxfBackgroundThatFailsToLoadIsDroppedWithAWarning)
+TEST_F(StudyFile, DxfBackgroundIsLoadedWithItsScaleAndKeptWhenItCannotBe)
 {
     TEstudio s = smallStudy();
-    s.superficie.dxfFile = "/planos/calle.dxf";
-    s.superficie.dxfLayers = {"0", "EJES"};
-    std::string message;
+    s.superficie.dxfFile = std::string(NORVAK_TEST_DATA) + "/dxf/r12-site.dxf";
+    s.superficie.dxfLayers = {"KERBS", "TREES"};
+    s.superficie.dxfScale = 0.5;
+    s.superficie.dxfOwnColours = true;
     TDatPry project = smallProject();
-    ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message));
+    std::string message;
+    ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message)) << message;
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_NE(bytes.find("\r\n<DXS>0.5\r\n<DXC>1\r\n01/02/2003\r\n"), std::string::npos);
 
-    for (const bool loads : {true, false}) {
-        StudyFileContext context = productContext();
-        std::string asked;
-        context.loadDxf = [&](TEstudio&, const std::string& file) {
-            asked = file;
-            return loads;
-        };
-        const ReadBack r = readBack(path, context);
-        ASSERT_TRUE(r.result.ok);
-        EXPECT_EQ(asked, "/planos/calle.dxf");
-        const TSuperficie& back = r.studies[0].superficie;
-        EXPECT_EQ(back.dxfFile, loads ? "/planos/calle.dxf" : "");
-        EXPECT_EQ(back.dxfLayers, loads ? s.superficie.dxfLayers : std::vector<std::string>{});
-        EXPECT_EQ(r.result.warnings, loads ? std::vector<std::string>{}
-                                           : std::vector<std::string>{TextOf(1012) + ": /planos/calle.dxf"});
-    }
+    StudyFileContext context = productContext();
+    context.loadDxf = studyFileContextOf(TDatos::Instance()).loadDxf;
+    ReadBack r = readBack(path, context);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    EXPECT_TRUE(r.result.warnings.empty());
+    const TSuperficie& back = r.studies[0].superficie;
+    ASSERT_NE(back.dxf.drawing, nullptr);
+    EXPECT_FLOAT_EQ(back.dxf.size.x, 25); // 50 x 25 units at half a metre each
+    EXPECT_FLOAT_EQ(back.dxf.size.y, 12.5f);
+    EXPECT_EQ(back.dxfLayers, s.superficie.dxfLayers);
+    EXPECT_DOUBLE_EQ(back.dxfScale, 0.5);
+    EXPECT_TRUE(back.dxfOwnColours);
+    // A copy of the study ("New window") shares the drawing without reading the file.
+    int loads = 0;
+    StudyFileContext counting = context;
+    counting.loadDxf = [&](TEstudio&, const std::string&, std::string&) { return ++loads > 0; };
+    TEstudio copy;
+    ASSERT_TRUE(copyStudy(r.studies[0], project, counting, copy, &message)) << message;
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(copy.superficie.dxf.drawing, back.dxf.drawing);
+    EXPECT_EQ(copy.superficie.dxfLayers, back.dxfLayers);
+
+    // The drawing has gone: a warning, no drawing, and the reference and layers stay
+    // so that saving again keeps them.
+    const std::string gone = dir.file("moved.dxf");
+    s.superficie.dxfFile = gone;
+    ASSERT_TRUE(writeStudyFile(path, project, {&s}, &message)) << message;
+    r = readBack(path, context);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    EXPECT_EQ(r.result.warnings,
+              std::vector<std::string>{TextOf(1012) + gone + "\n" + TextOf(5815) + "\n" + TextOf(5820)});
+    EXPECT_EQ(r.studies[0].superficie.dxf.drawing, nullptr);
+    EXPECT_EQ(r.studies[0].superficie.dxfFile, gone);
+    EXPECT_EQ(r.studies[0].superficie.dxfLayers, s.superficie.dxfLayers);
+    ASSERT_TRUE(writeStudyFile(path, project, {&r.studies[0]}, &message)) << message;
+    ASSERT_TRUE(readWholeFile(path, bytes));
+    EXPECT_NE(bytes.find(gone + "\r\n2\r\nKERBS\r\nTREES\r\n"), std::string::npos);
 }
 
 TEST(StudyTextReader, SkipsBlankLinesAndLeadingBlanksAndMapsNull)
