@@ -4,10 +4,14 @@
 #include "gui/view/CanvasPicture.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QRectF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace norvak::gui {
 
@@ -172,6 +176,40 @@ void QPainterCanvas::picture(const CanvasPicture& picture, int left, int top, in
     picture.paint(painter_, QRectF(left, top, right - left, bottom - top));
 }
 
+void Canvas::placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement&)
+{
+    text(anchor, utf8);
+}
+
+void QPainterCanvas::placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement& placement)
+{
+    // The pixel size that gives capitals of the asked height in this family.
+    QFont font(painter_.font().family());
+    font.setPixelSize(100);
+    const double capRatio = std::max(0.3, QFontMetricsF(font, painter_.device()).capHeight() / 100);
+    const int pixels = std::max(1, static_cast<int>(std::lround(placement.height / capRatio)));
+    font.setPixelSize(pixels);
+    const QFontMetricsF fm(font, painter_.device());
+    const QString s = QString::fromStdString(utf8);
+    const double width = fm.horizontalAdvance(s);
+    const double dx = placement.hAlign == TextHAlign::Centre  ? -width / 2
+                      : placement.hAlign == TextHAlign::Right ? -width
+                                                              : 0;
+    const double dy = placement.vAlign == TextVAlign::Top      ? fm.capHeight()
+                      : placement.vAlign == TextVAlign::Middle ? fm.capHeight() / 2
+                      : placement.vAlign == TextVAlign::Bottom ? -fm.descent()
+                                                               : 0;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setFont(font);
+    painter_.setPen(toQColor(font_.colour));
+    painter_.translate(anchor.x, anchor.y);
+    painter_.rotate(-placement.angle);
+    painter_.scale(placement.widthFactor > 0 ? placement.widthFactor : 1, 1);
+    painter_.drawText(QPointF(dx, dy), s);
+    painter_.restore();
+}
+
 RecordingCanvas::Op RecordingCanvas::make(Kind kind, std::vector<ScreenPoint> points) const
 {
     Op op;
@@ -214,6 +252,14 @@ void RecordingCanvas::text(ScreenPoint topLeft, const std::string& utf8)
 {
     Op op = make(Kind::Text, {topLeft});
     op.text = utf8;
+    ops.push_back(std::move(op));
+}
+
+void RecordingCanvas::placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement& placement)
+{
+    Op op = make(Kind::PlacedText, {anchor});
+    op.text = utf8;
+    op.placement = placement;
     ops.push_back(std::move(op));
 }
 

@@ -53,6 +53,37 @@ struct CanvasFont
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 
+// Where a placed text sits on its anchor: horizontally its left end, centre or right
+// end; vertically its baseline, the bottom of its descenders, the middle or the top of
+// its capitals.
+enum class TextHAlign
+{
+    Left,
+    Centre,
+    Right,
+};
+
+enum class TextVAlign
+{
+    Baseline,
+    Bottom,
+    Middle,
+    Top,
+};
+
+// A text drawn at a size and angle of its own (drawings' texts, which scale with the
+// view): capitals `height` pixels high, turned `angle` degrees counter-clockwise,
+// stretched along its baseline by `widthFactor`.
+struct TextPlacement
+{
+    double height = 10;
+    double angle = 0;
+    double widthFactor = 1;
+    TextHAlign hAlign = TextHAlign::Left;
+    TextVAlign vAlign = TextVAlign::Baseline;
+    friend bool operator==(const TextPlacement&, const TextPlacement&) = default;
+};
+
 // Common colour values of the canvas library.
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
@@ -85,6 +116,10 @@ public:
     // The picture stretched into the rectangle left..right x top..bottom; a null
     // picture draws nothing.
     virtual void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) = 0;
+    // Text in the current font's family and colour, sized, turned and aligned on
+    // `anchor` as `placement` says, on a transparent background. A canvas that cannot
+    // turn text writes it level with its top left corner at the anchor.
+    virtual void placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement& placement);
 
     const CanvasPen& pen() const { return pen_; }
     Colour brush() const { return brush_; }
@@ -116,6 +151,7 @@ public:
     void text(ScreenPoint topLeft, const std::string& utf8) override;
     ScreenPoint textExtent(const std::string& utf8) override;
     void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) override;
+    void placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement& placement) override;
 
 private:
     void applyMode();
@@ -137,6 +173,7 @@ public:
         Pixel,
         Text,
         Picture,
+        PlacedText,
     };
 
     struct Op
@@ -148,6 +185,7 @@ public:
         Colour colour = 0; // Pixel
         CanvasFont font;
         std::string text; // Picture: the picture's name
+        TextPlacement placement; // PlacedText
     };
 
     void setPen(const CanvasPen& pen) override { pen_ = pen; }
@@ -161,6 +199,7 @@ public:
     void text(ScreenPoint topLeft, const std::string& utf8) override;
     ScreenPoint textExtent(const std::string& utf8) override;
     void picture(const CanvasPicture& picture, int left, int top, int right, int bottom) override;
+    void placedText(ScreenPoint anchor, const std::string& utf8, const TextPlacement& placement) override;
 
     std::vector<Op> ops;
 

@@ -9,6 +9,7 @@
 #include "gui/app/PromptService.h"
 #include "gui/view/Canvas.h"
 #include "gui/view/Dibujos.h"
+#include "gui/view/DxfPainting.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -671,6 +672,7 @@ void TfrmVista::paintScene()
         options.selectedZone = selectedZone_;
         options.laneLabel = TextOf(109);
         options.baseColour = toColour(ui_->imagen->palette().color(QPalette::Base));
+        options.dxfBackground = [&] { drawDxfBackground(canvas, camera, datos.colours, estudio_->superficie); };
         if (overlayPainter_) {
             options.resultOverlay = [&] {
                 overlayPainter_({canvas, camera, datos.colours, *estudio_, options.studyKind,
@@ -694,6 +696,11 @@ void TfrmVista::paintAxes()
     drawAxes(canvas, estudio_->axesCamera, toColour(ui_->panel->palette().color(QPalette::Window)));
     painter.end();
     ui_->imgEjes->setPixmap(QPixmap::fromImage(image));
+}
+
+bool TfrmVista::showsLayers() const
+{
+    return ui_->chkCapes->isChecked();
 }
 
 void TfrmVista::refreshAll()

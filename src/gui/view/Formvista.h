@@ -102,6 +102,9 @@ public:
     const QImage& sceneImage() const { return scene_; }
     // World position (metres) under the mouse at its last move.
     const TVector& mousePosition() const { return mouse_; }
+    // "Dibuix capes" is ticked: the DXF background is drawn (here and in the pictures
+    // of the results window and the reports).
+    bool showsLayers() const;
 
     // Sets both creation pickers from `when` unless it is null or invalid, keeps what
     // they show as the study's creation, and returns the date of the first picker with
