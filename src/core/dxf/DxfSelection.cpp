@@ -67,6 +67,21 @@ const std::vector<DxfUnit>& dxfUnits()
     return units;
 }
 
+int unitsTextId(int insUnits)
+{
+    switch (insUnits) {
+    case 0: return 5824;
+    case 1: return 5829;
+    case 2: return 5830;
+    case 4: return 5825;
+    case 5: return 5826;
+    case 6: return 5827;
+    case 7: return 5828;
+    case 10: return 5835;
+    default: return 0;
+    }
+}
+
 void DxfSelection::activate(const TSuperficie& surface)
 {
     file_ = surface.dxfFile;

@@ -36,6 +36,10 @@ struct DxfUnit
 // item ("Otra escala", text 5831) stands for any other scale.
 const std::vector<DxfUnit>& dxfUnits();
 
+// Text id of the name of a $INSUNITS code as the dialog shows it (5824 for a unitless
+// drawing), 0 for codes it has no name for.
+int unitsTextId(int insUnits);
+
 // What OK did.
 struct DxfAcceptance
 {

@@ -12,6 +12,7 @@
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/project/Formdatpry.h"
+#include "gui/view/Formdxf.h"
 #include "gui/view/Formprogreso.h"
 #include "gui/view/Formvista.h"
 #include "gui/view/Overlays.h"
@@ -690,7 +691,28 @@ void TfrmPrincipal::ExitItemClick()
 
 void TfrmPrincipal::btDXFClick()
 {
-    notAvailable();
+    if (activeStudy_.isNull() || !hasProject()) {
+        return;
+    }
+    if (dxf_ == nullptr) {
+        dxf_ = new TfrmDXF(this);
+    }
+    dxf_->setStudy(&activeStudy_->estudio());
+    if (PromptService::runModal(*dxf_) == QDialog::Accepted) {
+        const DxfAcceptance& outcome = dxf_->outcome();
+        if (outcome.changed) {
+            TDatos::Instance().modified = true;
+        }
+        // A drawing of more than 30 grid steps would bury the views under grid dots.
+        if (outcome.largeDrawing) {
+            for (TfrmVista* view : studyWindows()) {
+                view->estudio().drawingCamera.gridVisible = false;
+            }
+        }
+        activeStudy_->fitToExtents();
+    }
+    dxf_->setStudy(nullptr);
+    RefreshCommandState();
     RefreshStudyWindows();
 }
 

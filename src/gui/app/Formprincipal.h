@@ -31,6 +31,7 @@ struct TEstudio;
 namespace norvak::gui {
 
 class TaoFormEditDescripcio;
+class TfrmDXF;
 class TfrmDatPry;
 class TfrmProgreso;
 class TfrmVista;
@@ -64,6 +65,8 @@ public:
     TformOpc& optionsDialog() const { return *opciones_; }
     TfrmProgreso& progressWindow() const { return *progreso_; }
     TaoFormEditDescripcio& descriptionEditor() const { return *editDescripcio_; }
+    // The DXF dialog, null until "Insertar DXF" was first used.
+    TfrmDXF* dxfDialog() const { return dxf_; }
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
@@ -150,6 +153,7 @@ private:
     TformOpc* opciones_;
     TfrmProgreso* progreso_;
     TaoFormEditDescripcio* editDescripcio_;
+    TfrmDXF* dxf_ = nullptr; // made at its first use
     QString commandLineFile_;
     bool closingStudies_ = false;
     bool calculating_ = false;

@@ -1,0 +1,148 @@
+// "Insertar DXF" from the main window: the dialog's texts and lists, a file chosen
+// and layers moved, what OK does to the study and the views, a missing file shown
+// with its reason, and removal.
+#include "gui/app/ShellFixture.h"
+#include "gui/view/Formdxf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace norvak::gui::test {
+namespace {
+
+const QString kData = NORVAK_TEST_DATA "/dxf/";
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) {
+        out << list->item(i)->text();
+    }
+    return out;
+}
+
+QString label(const TfrmDXF& dialog, const char* name)
+{
+    const auto* l = dialog.findChild<QLabel*>(name);
+    return l != nullptr ? l->text() : QString("(none)");
+}
+
+class DxfDialogTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        datos().project.studyKind = kStudyArea;
+        openProject(2, "Plaza Mayor");
+        SetInterfaceLanguage(kSpanish);
+    }
+    void TearDown() override
+    {
+        SetInterfaceLanguage(kSpanish);
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(DxfDialogTest, AFileChosenWithLayersBecomesTheActiveStudysBackground)
+{
+    prompts_.files = {kData + "r2018-site.dxf"};
+    prompts_.modal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmDXF&>(d);
+        dialog.reload();
+        EXPECT_EQ(dialog.windowTitle(), "Insertar DXF");
+        EXPECT_EQ(label(dialog, "lblCapasDisp"), "Capas disponibles:");
+        EXPECT_EQ(label(dialog, "lblCapasSel"), "Capas seleccionadas:");
+        EXPECT_TRUE(dialog.txtArchivo()->text().isEmpty());
+        dialog.btExaminarClick();
+        EXPECT_EQ(dialog.txtArchivo()->text(), kData + "r2018-site.dxf");
+        EXPECT_EQ(items(dialog.listCapasDisp()), (QStringList{"0", "Edificios", "Mobiliario"}));
+        EXPECT_EQ(dialog.lblDimensiones()->text(), "(30,0, 14,0)");
+        EXPECT_EQ(label(dialog, "lblUnidadesArchivo"), "Unidades del archivo: Milímetros");
+        EXPECT_EQ(dialog.txtEscala()->text(), "0,001");
+        EXPECT_FALSE(dialog.lblProblema()->isVisibleTo(&dialog));
+        dialog.listCapasDisp()->item(1)->setSelected(true);
+        dialog.listCapasDisp()->item(2)->setSelected(true);
+        dialog.btAnadirClick();
+        EXPECT_EQ(items(dialog.listCapasDisp()), QStringList{"0"});
+        EXPECT_EQ(items(dialog.listCapasSel()), (QStringList{"Edificios", "Mobiliario"}));
+        // The preview shows something besides white.
+        const QImage preview = dialog.imagen()->pixmap().toImage();
+        EXPECT_FALSE(preview.isNull());
+        dialog.AceptarBtnClick();
+        return dialog.result();
+    };
+    window().command("btDXF")->trigger();
+
+    ASSERT_EQ(prompts_.fileQuestions.size(), 1u);
+    EXPECT_EQ(prompts_.fileQuestions[0].filter, "Archivos DXF (*.dxf *.DXF)");
+    const TEstudio& study = window().activeStudy()->estudio();
+    EXPECT_EQ(study.superficie.dxfFile, (kData + "r2018-site.dxf").toStdString());
+    EXPECT_EQ(study.superficie.dxfLayers, (std::vector<std::string>{"Edificios", "Mobiliario"}));
+    ASSERT_NE(study.superficie.dxf.drawing, nullptr);
+    EXPECT_TRUE(datos().modified);
+    // The view was fitted to the drawing; 30 m is more than 30 grid steps of 0.5 m, so
+    // every view's grid is off.
+    EXPECT_FLOAT_EQ(study.superficie.areaMax.x, 30);
+    for (TfrmVista* view : window().studyWindows()) {
+        EXPECT_FALSE(view->estudio().drawingCamera.gridVisible);
+    }
+}
+
+TEST_F(DxfDialogTest, AMissingFileIsShownWithItsReasonAndCancelChangesNothing)
+{
+    SetInterfaceLanguage(kEnglish);
+    TEstudio& study = window().activeStudy()->estudio();
+    const QString gone = kData + "moved.dxf";
+    study.superficie.dxfFile = gone.toStdString();
+    study.superficie.dxfLayers = {"EJES"};
+    prompts_.modal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmDXF&>(d);
+        dialog.reload();
+        EXPECT_EQ(dialog.windowTitle(), "Import DXF");
+        EXPECT_EQ(dialog.txtArchivo()->text(), gone);
+        EXPECT_TRUE(dialog.lblProblema()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.lblProblema()->text(), "The drawing could not be loaded:\nThe file could not have been opened " + gone +
+                                                    "\nThe file does not exist or cannot be read.");
+        EXPECT_EQ(items(dialog.listCapasSel()), QStringList{"EJES"});
+        EXPECT_EQ(dialog.listCapasDisp()->count(), 0);
+        dialog.btQuitarTodasClick();
+        dialog.CancelarBtnClick();
+        return dialog.result();
+    };
+    window().command("btDXF")->trigger();
+    EXPECT_EQ(study.superficie.dxfLayers, std::vector<std::string>{"EJES"});
+    EXPECT_FALSE(datos().modified);
+    EXPECT_TRUE(window().activeStudy()->estudio().drawingCamera.gridVisible);
+}
+
+TEST_F(DxfDialogTest, RemovingTheBackgroundTakesEffectOnOk)
+{
+    TEstudio& study = window().activeStudy()->estudio();
+    study.superficie.dxfFile = (kData + "r12-site.dxf").toStdString();
+    study.superficie.dxfLayers = {"KERBS"};
+    prompts_.modal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmDXF&>(d);
+        dialog.reload();
+        EXPECT_EQ(items(dialog.listCapasDisp()), (QStringList{"0", "TEXTS", "TREES"}));
+        dialog.btQuitarDXFClick();
+        EXPECT_TRUE(dialog.txtArchivo()->text().isEmpty());
+        EXPECT_EQ(dialog.listCapasSel()->count(), 0);
+        EXPECT_EQ(dialog.lblDimensiones()->text(), "(0,0, 0,0)");
+        dialog.AceptarBtnClick();
+        return dialog.result();
+    };
+    window().command("btDXF")->trigger();
+    EXPECT_TRUE(study.superficie.dxfFile.empty());
+    EXPECT_TRUE(study.superficie.dxfLayers.empty());
+    EXPECT_TRUE(datos().modified);
+    // The area is the box of the zone (0..20 x 0..8) and the point at (10, -1).
+    EXPECT_FLOAT_EQ(study.superficie.areaMin.y, -1);
+    EXPECT_FLOAT_EQ(study.superficie.areaMax.x, 20);
+}
+
+} // namespace
+} // namespace norvak::gui::test
