@@ -9,26 +9,13 @@ namespace norvak::dxf {
 
 namespace {
 
-void appendUtf8(std::string& out, uint32_t cp)
+// A character of an escape or code; nothing that is not a character goes out.
+void appendCharacter(std::string& out, uint32_t cp)
 {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         cp = 0xFFFD;
     }
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(out, static_cast<char32_t>(cp));
 }
 
 bool hexDigits(std::string_view s, size_t at, size_t count, uint32_t& value)
@@ -67,7 +54,7 @@ std::string decodeText(std::string_view raw, bool utf8File)
         uint32_t cp = 0;
         if (text[i] == '\\' && i + 2 < text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') &&
             text[i + 2] == '+' && hexDigits(text, i + 3, 4, cp)) {
-            appendUtf8(out, cp);
+            appendCharacter(out, cp);
             i += 6;
         } else {
             out += text[i];
@@ -103,7 +90,7 @@ std::string plainText(std::string_view s)
                 code = code * 10 + static_cast<uint32_t>(s[j] - '0');
                 ++j;
             }
-            appendUtf8(out, code);
+            appendCharacter(out, code);
             i = j - 1;
             continue;
         } else {
