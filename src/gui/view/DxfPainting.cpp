@@ -162,10 +162,30 @@ void flush(Canvas& canvas, std::vector<ScreenPoint>& run)
     run.clear();
 }
 
+double luminance(Colour c)
+{
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+}
+
 bool isDark(Colour c)
 {
-    const double luminance = 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
-    return luminance < 128;
+    return luminance(c) < 128;
+}
+
+// A colour of the drawing that would hardly show on the background (yellow on white,
+// dark blue on black) is taken halfway towards the foreground.
+Colour legible(Colour c, Colour background, Colour foreground)
+{
+    if (std::fabs(luminance(c) - luminance(background)) >= 80) {
+        return c;
+    }
+    Colour out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const Colour a = (c >> shift) & 0xFF;
+        const Colour b = (foreground >> shift) & 0xFF;
+        out |= ((a + b) / 2) << shift;
+    }
+    return out;
 }
 
 } // namespace
@@ -182,7 +202,7 @@ void drawDxf(Canvas& canvas, const TObservador& camera, const DxfDrawing& drawin
         if (!style.ownColours) {
             return style.colour;
         }
-        return own == kDxfForeground ? foreground : own;
+        return own == kDxfForeground ? foreground : legible(own, style.background, foreground);
     };
     const auto chosen = [&](uint32_t layer) { return layer < layers.size() && layers[layer]; };
 

@@ -20,7 +20,8 @@ namespace norvak::gui {
 
 struct DxfStyle
 {
-    bool ownColours = false;    // each entity in its colour, not in `colour`
+    bool ownColours = false;    // each entity in its colour (shifted towards the foreground
+                                // when it hardly shows on the background), not in `colour`
     Colour colour = 0x808080;   // the one colour when not in own colours
     Colour background = kWhite; // colour 7 of the drawing is black on light, white on dark
 };

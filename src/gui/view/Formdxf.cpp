@@ -94,7 +94,8 @@ TfrmDXF::TfrmDXF(QWidget* parent) : QDialog(parent)
     cbUnidades_->setObjectName("cbUnidades");
     txtEscala_ = new QLineEdit(this);
     txtEscala_->setObjectName("txtEscala");
-    txtEscala_->setMaximumWidth(120);
+    txtEscala_->setMinimumWidth(90);
+    txtEscala_->setMaximumWidth(140);
     lblUnidadesArchivo_ = new QLabel(this);
     lblUnidadesArchivo_->setObjectName("lblUnidadesArchivo");
     connect(cbUnidades_, &QComboBox::activated, this, [this](int item) {

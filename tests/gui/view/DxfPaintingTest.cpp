@@ -71,16 +71,21 @@ TEST(DxfPainting, ChosenLayersAtTheCamerasPixelsInOneColourOrTheirOwn)
     EXPECT_TRUE(canvas.of(Kind::PlacedText).empty());
 
     // Both layers in their own colours: red by number, the rest by layer (colour 7,
-    // black on the white background, white on a dark one).
+    // black on the white background, white on a dark one). Red hardly shows on the
+    // dark grey: it goes halfway to white.
     style.ownColours = true;
-    for (const auto& [background, seven] : {std::pair{kWhite, kBlack}, std::pair{Colour{0x202020}, kWhite}}) {
+    const struct
+    {
+        Colour background, red, seven;
+    } cases[] = {{kWhite, 0x0000FF, kBlack}, {0x202020, 0x7F7FFF, kWhite}};
+    for (const auto& c : cases) {
         canvas.clear();
-        style.background = background;
+        style.background = c.background;
         drawDxf(canvas, camera, *drawing(), {true, true}, style);
         const auto all = canvas.of(Kind::Polyline);
         ASSERT_EQ(all.size(), 2u);
-        EXPECT_EQ(all[0].pen.colour, 0x0000FFu);
-        EXPECT_EQ(all[1].pen.colour, seven);
+        EXPECT_EQ(all[0].pen.colour, c.red);
+        EXPECT_EQ(all[1].pen.colour, c.seven);
         EXPECT_EQ(all[1].points, pixels(camera, {{0, 0, 0}, {50, 50, 0}, {100, 0, 0}}));
         const auto dots = canvas.of(Kind::FillRect);
         ASSERT_EQ(dots.size(), 1u);
