@@ -1,22 +1,11 @@
 #include "core/app/Control.h"
 
+#include "core/app/StringTable.h"
+
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <string_view>
 #include <unordered_map>
-
-// The tables built in by cmake/CoreResources.cmake: the bytes of each file and its size.
-extern "C" {
-extern const unsigned char norvak_lang_es[];
-extern const unsigned long norvak_lang_es_size;
-extern const unsigned char norvak_lang_en[];
-extern const unsigned long norvak_lang_en_size;
-extern const unsigned char norvak_lang_ca[];
-extern const unsigned long norvak_lang_ca_size;
-extern const unsigned char norvak_lang_fr[];
-extern const unsigned long norvak_lang_fr_size;
-}
 
 namespace norvak {
 
@@ -25,63 +14,15 @@ namespace {
 constexpr int kLanguages = 4;
 constexpr int kIdsPerLanguage = 10000;
 
-using Table = std::unordered_map<int, std::string>;
-
-std::string_view bytesOf(const unsigned char* data, unsigned long size)
-{
-    return {reinterpret_cast<const char*>(data), size};
-}
-
-// "\n", "\t" and "\\" stand for a line break, a tab and a backslash.
-std::string unescape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[i + 1];
-            if (next == 'n' || next == 't' || next == '\\') {
-                out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-// One "id<TAB>text" per line; "#" lines, empty lines and malformed lines are skipped
-// (the table tests make sure the shipped files have none of the latter).
-Table parseTable(std::string_view file)
-{
-    Table table;
-    while (!file.empty()) {
-        const std::size_t end = file.find('\n');
-        std::string_view line = file.substr(0, end);
-        file = end == std::string_view::npos ? std::string_view{} : file.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::size_t tab = line.find('\t');
-        int id = 0;
-        const auto [ptr, ec] = std::from_chars(line.data(), line.data() + tab, id);
-        if (tab == std::string_view::npos || ec != std::errc{} || ptr != line.data() + tab || id < 0 ||
-            id >= kIdsPerLanguage)
-            continue;
-        table[id] = unescape(line.substr(tab + 1));
-    }
-    return table;
-}
+using Table = StringTable;
 
 const std::array<Table, kLanguages>& tables()
 {
     static const std::array<Table, kLanguages> all{
-        parseTable(bytesOf(norvak_lang_es, norvak_lang_es_size)),
-        parseTable(bytesOf(norvak_lang_en, norvak_lang_en_size)),
-        parseTable(bytesOf(norvak_lang_ca, norvak_lang_ca_size)),
-        parseTable(bytesOf(norvak_lang_fr, norvak_lang_fr_size)),
+        parseStringTable(builtInStringTable(kSpanish)),
+        parseStringTable(builtInStringTable(kEnglish)),
+        parseStringTable(builtInStringTable(kCatalan)),
+        parseStringTable(builtInStringTable(kFrench)),
     };
     return all;
 }
@@ -127,6 +68,25 @@ std::string TextOf(int id, int language)
 std::string TextOf(int id)
 {
     return TextOf(id, InterfaceLanguage());
+}
+
+std::string FormatText(int id, std::initializer_list<std::string_view> args)
+{
+    const std::string text = TextOf(id);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < args.size()) {
+                out += *(args.begin() + n);
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 std::string HelpFileFor(int language)

@@ -6,7 +6,9 @@
 // (10000 Spanish, 20000 English, 30000 Catalan, 40000 French).
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace norvak {
 
@@ -31,6 +33,11 @@ std::string TextOf(int id, int language);
 
 // The same in the interface language.
 std::string TextOf(int id);
+
+// The text of `id` in the interface language with "%1" .. "%9" replaced by the
+// arguments in that order (a text puts them where its language wants them); a
+// placeholder without an argument stays as it is.
+std::string FormatText(int id, std::initializer_list<std::string_view> args);
 
 // Base name of the help of a language: "NORVAK-es", "NORVAK-en", "NORVAK-cat",
 // "NORVAK-fr"; Spanish for a code outside 1..4.
