@@ -14,20 +14,37 @@ namespace norvak {
 
 namespace {
 
-bool equalNoCase(std::string_view a, std::string_view b)
+// Names compare without regard to ASCII case, the same whatever the C locale.
+std::string lowered(std::string_view s)
 {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    return true;
+    return out;
 }
 
 } // namespace
+
+void IniFile::Section::reindex()
+{
+    index.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].key.empty()) {
+            index.emplace(lowered(entries[i].key), i);
+        }
+    }
+}
+
+void IniFile::reindex()
+{
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) {
+        sectionIndex_.emplace(lowered(sections_[i].name), i);
+    }
+}
 
 bool IniFile::load(const std::string& path, std::string* error)
 {
@@ -49,6 +66,7 @@ void IniFile::parse(std::string_view bytes)
 {
     leading_.clear();
     sections_.clear();
+    sectionIndex_.clear();
     const std::string text = decodeFileText(bytes);
     size_t pos = 0;
     size_t current = 0;
@@ -65,32 +83,36 @@ void IniFile::parse(std::string_view bytes)
         const std::string_view t = TrimBlanks(line);
         if (!t.empty() && t.front() == '[') {
             const auto close = t.find(']');
-            const std::string_view name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
+            const std::string_view name =
+                TrimBlanks(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
             // A repeated header continues the section already seen, as lookups do.
-            current = sections_.size();
-            for (size_t i = 0; i < sections_.size(); ++i) {
-                if (equalNoCase(sections_[i].name, TrimBlanks(name))) {
-                    current = i;
-                }
+            const auto [it, added] = sectionIndex_.emplace(lowered(name), sections_.size());
+            if (added) {
+                sections_.push_back(Section{std::string(name), std::string(line), {}, {}});
             }
-            if (current == sections_.size()) {
-                sections_.push_back(Section{std::string(TrimBlanks(name)), {}});
-            }
+            current = it->second;
+            continue;
+        }
+        if (sections_.empty()) {
+            leading_.emplace_back(line);
             continue;
         }
         Entry e;
+        e.raw = std::string(line);
         const auto eq = t.find('=');
-        if (eq != std::string_view::npos && !t.empty() && t.front() != ';') {
-            e.key = std::string(TrimBlanks(t.substr(0, eq)));
-            e.value = std::string(TrimBlanks(t.substr(eq + 1)));
-        } else {
-            e.value = std::string(line);
+        if (eq != std::string_view::npos && t.front() != ';') {
+            const std::string_view key = TrimBlanks(t.substr(0, eq));
+            // "=x" names no key: kept as a line the codec does not understand.
+            if (!key.empty()) {
+                e.key = std::string(key);
+                e.value = std::string(TrimBlanks(t.substr(eq + 1)));
+            }
         }
-        if (sections_.empty()) {
-            leading_.push_back(std::string(line));
-        } else {
-            sections_[current].entries.push_back(std::move(e));
+        Section& section = sections_[current];
+        if (!e.key.empty()) {
+            section.index.emplace(lowered(e.key), section.entries.size());
         }
+        section.entries.push_back(std::move(e));
     }
 }
 
@@ -102,13 +124,10 @@ std::string IniFile::text() const
         out += "\r\n";
     }
     for (const auto& s : sections_) {
-        out += "[" + s.name + "]\r\n";
+        out += s.raw.empty() ? "[" + s.name + "]" : s.raw;
+        out += "\r\n";
         for (const auto& e : s.entries) {
-            if (e.key.empty()) {
-                out += e.value;
-            } else {
-                out += e.key + "=" + e.value;
-            }
+            out += e.edited ? e.key + "=" + e.value : e.raw;
             out += "\r\n";
         }
     }
@@ -122,12 +141,8 @@ bool IniFile::save(const std::string& path, std::string* error) const
 
 const IniFile::Section* IniFile::findSection(std::string_view name) const
 {
-    for (const auto& s : sections_) {
-        if (equalNoCase(s.name, name)) {
-            return &s;
-        }
-    }
-    return nullptr;
+    const auto it = sectionIndex_.find(lowered(name));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::findSection(std::string_view name)
@@ -141,12 +156,8 @@ const IniFile::Entry* IniFile::findEntry(std::string_view section, std::string_v
     if (s == nullptr) {
         return nullptr;
     }
-    for (const auto& e : s->entries) {
-        if (!e.key.empty() && equalNoCase(e.key, key)) {
-            return &e;
-        }
-    }
-    return nullptr;
+    const auto it = s->index.find(lowered(key));
+    return it == s->index.end() ? nullptr : &s->entries[it->second];
 }
 
 bool IniFile::hasSection(std::string_view section) const
@@ -239,21 +250,27 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 {
     Section* s = findSection(section);
     if (s == nullptr) {
-        sections_.push_back(Section{std::string(section), {}});
+        sectionIndex_.emplace(lowered(section), sections_.size());
+        sections_.push_back(Section{std::string(section), {}, {}, {}});
         s = &sections_.back();
     }
-    for (auto& e : s->entries) {
-        if (!e.key.empty() && equalNoCase(e.key, key)) {
+    if (const auto found = s->index.find(lowered(key)); found != s->index.end()) {
+        Entry& e = s->entries[found->second];
+        if (e.value != value) {
             e.value = std::string(value);
-            return;
+            e.edited = true;
         }
+        return;
     }
-    // New keys go after the last key of the section, before trailing blank lines.
+    // New keys go after the last key of the section, before trailing blank lines; only
+    // lines without a key follow, so no indexed position moves.
     auto it = s->entries.end();
-    while (it != s->entries.begin() && std::prev(it)->key.empty() && TrimBlanks(std::prev(it)->value).empty()) {
+    while (it != s->entries.begin() && std::prev(it)->key.empty() && TrimBlanks(std::prev(it)->raw).empty()) {
         --it;
     }
-    s->entries.insert(it, Entry{std::string(key), std::string(value)});
+    const auto position = static_cast<size_t>(it - s->entries.begin());
+    s->entries.insert(it, Entry{std::string(key), std::string(value), {}, true});
+    s->index.emplace(lowered(key), position);
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, long long value)
@@ -273,13 +290,17 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::eraseSection(std::string_view section)
 {
-    std::erase_if(sections_, [&](const Section& s) { return equalNoCase(s.name, section); });
+    const std::string name = lowered(section);
+    std::erase_if(sections_, [&](const Section& s) { return lowered(s.name) == name; });
+    reindex();
 }
 
 void IniFile::deleteKey(std::string_view section, std::string_view key)
 {
     if (Section* s = findSection(section)) {
-        std::erase_if(s->entries, [&](const Entry& e) { return !e.key.empty() && equalNoCase(e.key, key); });
+        const std::string name = lowered(key);
+        std::erase_if(s->entries, [&](const Entry& e) { return !e.key.empty() && lowered(e.key) == name; });
+        s->reindex();
     }
 }
 

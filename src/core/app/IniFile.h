@@ -5,8 +5,11 @@
 // - Section and key names are compared case-insensitively; the first spelling seen
 //   is kept when the file is written again.
 // - A missing section or key gives the caller's default.
-// - Every line that is read is kept, unknown sections and keys included, so a file
-//   rewritten by the program loses nothing it did not change.
+// - Every line that is read is kept as it stands, unknown sections and keys and lines
+//   it does not understand (such as "=x") included, so a file rewritten by the program
+//   differs only in the values it changed.
+// - Lookups go through hash indexes: reading and writing take time in proportion to
+//   the size of the file, whatever its number of sections and keys.
 // - Files are read as UTF-8 when valid, else as Windows-1252; written with CR LF, in
 //   Windows-1252 when every text fits, else UTF-8, and replaced atomically.
 // - Values are taken as they stand after the "=", with blanks around the key and
@@ -16,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace norvak {
@@ -62,21 +66,30 @@ public:
 private:
     struct Entry
     {
-        std::string key;   // empty for a line that is not "Key=Value" (kept as raw)
-        std::string value; // the value, or the raw line
+        std::string key;   // empty for a line that is not "Key=Value"
+        std::string value; // the value (keyed lines only)
+        std::string raw;   // the line as read; written back unless the value changed
+        bool edited = false;
     };
     struct Section
     {
         std::string name;
+        std::string raw; // the header line as read; empty for a section made here
         std::vector<Entry> entries;
+        // Lower-cased key -> index of its first entry.
+        std::unordered_map<std::string, size_t> index;
+        void reindex();
     };
 
     const Section* findSection(std::string_view name) const;
     Section* findSection(std::string_view name);
     const Entry* findEntry(std::string_view section, std::string_view key) const;
+    void reindex();
 
     std::vector<std::string> leading_; // lines before the first section
     std::vector<Section> sections_;
+    // Lower-cased section name -> index in sections_.
+    std::unordered_map<std::string, size_t> sectionIndex_;
 };
 
 } // namespace norvak

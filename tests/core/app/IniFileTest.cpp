@@ -28,7 +28,46 @@ TEST(IniFile, RewriteKeepsUnknownKeysAndOrder)
     ini.writeInteger("a", "X", 5);
     ini.writeString("A", "z", "new");
     ini.writeString("C", "k", "v");
-    EXPECT_EQ(ini.text(), "; comment\r\n[A]\r\nx=5\r\nunknown=kept\r\nz=new\r\n\r\n[B]\r\ny=2\r\n[C]\r\nk=v\r\n");
+    EXPECT_EQ(ini.text(),
+              "; comment\r\n[A]\r\nx=5\r\nunknown = kept \r\nz=new\r\n\r\n[B]\r\ny=2\r\n[C]\r\nk=v\r\n");
+}
+
+TEST(IniFile, LinesItDoesNotChangeAreWrittenBackAsTheyStand)
+{
+    // An empty key, a line without "=", odd spacing, a duplicate key and a value set to
+    // what it already is: only the changed value is written anew.
+    const std::string text = "[ Main ]\r\n=x\r\ngarbage line\r\n  Key =  a b \r\nkey=second\r\n"
+                             "Same = 1\r\nOther=2\r\n";
+    IniFile ini;
+    ini.parse(text);
+    EXPECT_EQ(ini.text(), text);
+    EXPECT_EQ(ini.readString("main", "KEY", ""), "a b"); // the first of the duplicates
+    EXPECT_FALSE(ini.hasKey("Main", ""));
+    ini.writeInteger("Main", "same", 1);
+    ini.writeInteger("Main", "Other", 3);
+    EXPECT_EQ(ini.text(),
+              "[ Main ]\r\n=x\r\ngarbage line\r\n  Key =  a b \r\nkey=second\r\nSame = 1\r\nOther=3\r\n");
+}
+
+TEST(IniFile, ManySectionsAndKeysStayFindableAfterEdits)
+{
+    // Indexed lookups must follow insertions and deletions.
+    IniFile ini;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n\n";
+    }
+    ini.parse(text);
+    EXPECT_EQ(ini.readInteger("s1999", "K", -1), 1999);
+    ini.writeInteger("S7", "new", 70);
+    ini.deleteKey("S7", "k");
+    ini.eraseSection("S3");
+    EXPECT_EQ(ini.readInteger("S7", "new", -1), 70);
+    EXPECT_FALSE(ini.hasKey("S7", "k"));
+    EXPECT_FALSE(ini.hasSection("S3"));
+    EXPECT_EQ(ini.readInteger("S4", "k", -1), 4);
+    EXPECT_EQ(ini.readInteger("S1999", "k", -1), 1999);
+    EXPECT_EQ(ini.sections().size(), 1999u);
 }
 
 TEST(IniFile, FloatsReadWithEitherSeparator)
