@@ -1,8 +1,12 @@
 #include "core/app/AtomicFile.h"
 
+#include "core/app/Control.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,68 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* err
         return false;
     }
     bytes = ss.str();
+    return true;
+}
+
+bool readInputFile(const std::string& path, std::uintmax_t maxBytes, std::string& bytes, std::string& reason)
+{
+    constexpr int kTextNotAFile = 5009;
+    constexpr int kTextTooLarge = 5010;
+    constexpr int kTextUnreadable = 5012;
+    constexpr int kTextMissing = 5013;
+    // Non-blocking, so that opening a pipe with no writer does not wait; regular files
+    // read the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == ENOENT ? TextOf(kTextMissing) : FormatText(kTextUnreadable, {std::strerror(errno)});
+        return false;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        reason = TextOf(kTextNotAFile);
+        return false;
+    }
+    const auto tooLarge = [&](std::uintmax_t size) {
+        reason = FormatText(kTextTooLarge, {std::to_string(size), std::to_string(maxBytes)});
+        return false;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge(static_cast<std::uintmax_t>(st.st_size));
+    }
+    std::string out;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    // The file may grow while it is read: read to its end, but never past the cap.
+    for (;;) {
+        if (done == out.size()) {
+            if (done > maxBytes) {
+                ::close(fd);
+                return tooLarge(done);
+            }
+            out.resize(std::max<size_t>(2 * done, 4096));
+        }
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = FormatText(kTextUnreadable, {std::strerror(errno)});
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (done > maxBytes) {
+        return tooLarge(done);
+    }
+    out.resize(done);
+    bytes = std::move(out);
     return true;
 }
 

@@ -3,12 +3,20 @@
 // written, so a failure never leaves a half-written or lost file behind.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace norvak {
 
 // Reads the whole file; false with a reason in `error` when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
+// Reads a file the program takes from outside. False, with the reason in the interface
+// language (the caller names the file), when it does not exist, is not a regular file
+// (a folder, a device, a pipe: never waited on), holds more than `maxBytes`, or cannot
+// be read. Every reader caps its files so that no input can take the memory or the
+// time of an unbounded read.
+bool readInputFile(const std::string& path, std::uintmax_t maxBytes, std::string& bytes, std::string& reason);
 
 // Replaces `path` atomically with `bytes`; false with a reason when any step failed,
 // in which case the previous file (if any) is untouched.

@@ -93,9 +93,9 @@ void copyPoint(TPuntos& points, TPunto& target, const TPunto& source)
 }
 
 bool setPointTable(TPuntos& points, TPunto& point, const std::string& path, std::string_view owner,
-                   std::string* error)
+                   std::string* error, TableRefusal* refusal)
 {
-    const TablaPolar* tabla = acquireTable(points.tablas, path, owner, error);
+    const TablaPolar* tabla = acquireTable(points.tablas, path, owner, error, refusal);
     releasePointTable(points, point);
     point.tabla = tabla;
     return tabla != nullptr;

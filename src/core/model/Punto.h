@@ -106,10 +106,10 @@ struct TPuntos
 void copyPoint(TPuntos& points, TPunto& target, const TPunto& source);
 
 // Gives `point` the photometric table of the file `path`, giving back the one it held.
-// `owner` is the tag the file must carry. On failure the point has no table and
-// `error` says why.
+// `owner` is the tag the file must carry. On failure the point has no table, `error`
+// says why and `refusal` which case it was (acquireTable).
 bool setPointTable(TPuntos& points, TPunto& point, const std::string& path, std::string_view owner,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, TableRefusal* refusal = nullptr);
 
 // Gives back the point's table reference; the point then has none.
 void releasePointTable(TPuntos& points, TPunto& point);

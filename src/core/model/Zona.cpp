@@ -57,17 +57,13 @@ void computeFrame(TCarril& c)
     c.axisZ = cross(c.axisX, c.axisY);
 }
 
-namespace {
-
-int clampCells(int requested)
+int gridCellsFor(int requested)
 {
     if (requested == 0) {
         return 3;
     }
     return std::clamp(requested, 1, kMaxGridCells);
 }
-
-} // namespace
 
 void buildGrid(TZona& zone)
 {
@@ -88,8 +84,8 @@ void buildGrid(TZona& zone, int nx, int ny)
         return;
     }
     const TVector size = zone.bboxMax - zone.bboxMin;
-    g.nx = clampCells(nx);
-    g.ny = clampCells(ny);
+    g.nx = gridCellsFor(nx);
+    g.ny = gridCellsFor(ny);
     const int rows = g.ny + 2;
     const int cols = g.nx + 2;
     g.nodes.reset(rows, cols);

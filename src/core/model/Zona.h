@@ -242,6 +242,10 @@ struct TZonas
 // An outline without vertices keeps max (-10000, -10000, 0) and min (10000, 10000, 0).
 void computeFrame(TCarril& outline);
 
+// The number of cells a grid gets along an axis for a requested count: 3 for 0, the
+// count itself from 1 to kMaxGridCells, the nearest of those bounds otherwise.
+int gridCellsFor(int requested);
+
 // Rebuilds the grid of a zone from its outline and requested counts (0 gives 3 cells,
 // more than 240 gives 240), recomputing the frames of the zone and of its lanes in
 // use. Every result and the inside cache start at 0. A zone without outline gets an

@@ -1,6 +1,7 @@
 #include "core/photometry/Pavimento.h"
 
 #include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
 #include "core/app/Numbers.h"
 #include "core/photometry/Tabla.h"
 
@@ -115,6 +116,22 @@ bool parseSurface(std::string_view text, TPav& out, std::string& error)
         error = fmt::format("the tan gamma values are not ascending (the first is {})", t.tanGamma[0]);
         return false;
     }
+    // Coefficients (x 10^4) of real surfaces stay within a few thousand; values beyond
+    // these bounds are damaged data that would overflow the luminance.
+    if (!(t.q0 >= 0 && t.q0 <= 10) || t.beta[0] < 0 || t.beta[kPavBetaCount - 1] > 360 || t.tanGamma[0] < 0 ||
+        t.tanGamma[kPavTanCount - 1] > 1000) {
+        error = fmt::format("Q0 {}, beta {} to {} or tan gamma {} to {} is out of range", t.q0, t.beta[0],
+                            t.beta[kPavBetaCount - 1], t.tanGamma[0], t.tanGamma[kPavTanCount - 1]);
+        return false;
+    }
+    for (int k = 0; k < kPavTanCount; ++k) {
+        for (int m = 0; m < kPavBetaCount; ++m) {
+            if (!(t.r[k][m] >= 0 && t.r[k][m] <= 1e7f)) {
+                error = fmt::format("row {} value {} ({}) is out of range", k + 1, m + 1, t.r[k][m]);
+                return false;
+            }
+        }
+    }
     t.name = std::move(out.name);
     out = std::move(t);
     return true;
@@ -122,6 +139,10 @@ bool parseSurface(std::string_view text, TPav& out, std::string& error)
 
 TPav* acquireSurface(PavCache& cache, const std::string& pathWithoutExtension, std::string* error)
 {
+    constexpr int kTextSurfaceRefused = 5020;
+    constexpr int kTextCacheFull = 5026;
+    // A table is a few kilobytes of text.
+    constexpr std::uintmax_t kMaxSurfaceFileBytes = 1 << 20;
     const std::string name = fileNameOf(pathWithoutExtension).substr(0, 2);
     if (TPav* held = cache.acquire(name)) {
         return held;
@@ -129,22 +150,17 @@ TPav* acquireSurface(PavCache& cache, const std::string& pathWithoutExtension, s
     std::string why;
     const std::string path = pathWithoutExtension + ".TAB";
     if (cache.full()) {
-        why = fmt::format("Road-surface table {} cannot be loaded: {} tables are already in use", path,
-                          PavCache::kSlots);
+        why = FormatText(kTextCacheFull, {std::to_string(PavCache::kSlots)});
     } else {
         std::string text;
         auto table = std::make_unique<TPav>();
-        if (!readWholeFile(path, text, &why)) {
-            why = fmt::format("Road-surface table {} cannot be read: {}", path, why);
-        } else if (!parseSurface(text, *table, why)) {
-            why = fmt::format("Road-surface table {} is refused: {}", path, why);
-        } else {
+        if (readInputFile(path, kMaxSurfaceFileBytes, text, why) && parseSurface(text, *table, why)) {
             table->name = name;
             return cache.insert(std::move(table));
         }
     }
     if (error) {
-        *error = why;
+        *error = FormatText(kTextSurfaceRefused, {path, why});
     }
     return nullptr;
 }

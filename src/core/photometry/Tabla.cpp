@@ -1,5 +1,9 @@
 #include "core/photometry/Tabla.h"
 
+#include "core/app/AtomicFile.h"
+#include "core/app/Control.h"
+#include "core/app/Strings.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -76,9 +80,10 @@ bool TablaPolar::fromData(std::span<const float> cAngles, std::span<const float>
         return false;
     }
     for (std::size_t k = 0; k < intensities.size(); ++k) {
-        if (!std::isfinite(intensities[k]) || intensities[k] < 0) {
-            error = fmt::format("the intensity at gamma {} C {} ({}) is negative or not a number",
-                                gammaAngles[k / nc], cAngles[k % nc], intensities[k]);
+        if (!std::isfinite(intensities[k]) || intensities[k] < 0 || intensities[k] > kTablaMaxIntensity) {
+            error = fmt::format(
+                "the intensity at gamma {} C {} ({}) is negative, not a number or above {} cd/klm",
+                gammaAngles[k / nc], cAngles[k % nc], intensities[k], kTablaMaxIntensity);
             return false;
         }
     }
@@ -111,8 +116,7 @@ bool TablaPolar::fromData(std::span<const float> cAngles, std::span<const float>
     return true;
 }
 
-bool TablaPolar::fromFileBytes(std::string_view bytes, std::string_view owner, TablaPolar& out,
-                               std::string& error)
+bool TablaPolar::decode(std::string_view bytes, TablaPolar& out, std::string& error)
 {
     if (bytes.size() < kTablaFileSize) {
         error = fmt::format("it holds {} bytes, fewer than the {} of a photometric table", bytes.size(),
@@ -124,12 +128,6 @@ bool TablaPolar::fromFileBytes(std::string_view bytes, std::string_view owner, T
     if (nc < 1 || nc > kTablaMaxFileAngles || ng < 1 || ng > kTablaMaxFileAngles) {
         error = fmt::format("it gives {} C angles and {} gamma angles; each must be 1 to {}", nc, ng,
                             kTablaMaxFileAngles);
-        return false;
-    }
-    const std::string_view tag = bytes.substr(kOffsetOwner, kTablaOwnerSize);
-    const std::string tagText(tag.substr(0, tag.find('\0')));
-    if (tagText != owner) {
-        error = fmt::format("its owner tag \"{}\" is not \"{}\"", tagText, owner);
         return false;
     }
     std::vector<float> c(static_cast<std::size_t>(nc));
@@ -147,7 +145,23 @@ bool TablaPolar::fromFileBytes(std::string_view bytes, std::string_view owner, T
     if (!fromData(c, g, in, out, error)) {
         return false;
     }
-    out.owner_ = tagText;
+    const std::string_view tag = bytes.substr(kOffsetOwner, kTablaOwnerSize);
+    out.owner_ = std::string(tag.substr(0, tag.find('\0')));
+    return true;
+}
+
+bool TablaPolar::fromFileBytes(std::string_view bytes, std::string_view owner, TablaPolar& out,
+                               std::string& error)
+{
+    TablaPolar t;
+    if (!decode(bytes, t, error)) {
+        return false;
+    }
+    if (t.owner_ != owner) {
+        error = fmt::format("its owner tag \"{}\" is not \"{}\"", PrintableExcerpt(t.owner_), owner);
+        return false;
+    }
+    out = std::move(t);
     return true;
 }
 
@@ -158,36 +172,52 @@ std::string fileNameOf(std::string_view path)
 }
 
 TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string_view owner,
-                         std::string* error)
+                         std::string* error, TableRefusal* refusal)
 {
+    constexpr int kTextTableRefused = 5021;
+    constexpr int kTextTooShort = 5022;
+    constexpr int kTextCacheFull = 5025;
+    constexpr int kTextNotManufacturer = 1022;
+    // Tables are 12 564 bytes; anything a thousand times larger is not one.
+    constexpr std::uintmax_t kMaxTableFileBytes = 16 << 20;
+    const auto fail = [&](TableRefusal kind, const std::string& reason) -> TablaPolar* {
+        if (error) {
+            *error = FormatText(kTextTableRefused, {path, reason});
+        }
+        if (refusal) {
+            *refusal = kind;
+        }
+        return nullptr;
+    };
     const std::string key = fileNameOf(path);
     if (TablaPolar* held = cache.acquire(key)) {
         return held;
     }
-    std::string why;
     if (cache.full()) {
-        why = fmt::format("Photometric table {} cannot be loaded: {} tables are already in use", path,
-                          TablaCache::kSlots);
-    } else {
-        // Only the table's own bytes are read, whatever follows them.
-        std::string bytes(kTablaFileSize, '\0');
-        std::ifstream in(path, std::ios::binary);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        auto table = std::make_unique<TablaPolar>();
-        if (!in.is_open() || (!in && !in.eof())) {
-            why = fmt::format("Photometric table {} cannot be opened or read", path);
-        } else if (!TablaPolar::fromFileBytes(bytes, owner, *table, why)) {
-            why = fmt::format("Photometric table {} is refused: {}", path, why);
-        } else {
-            table->setKey(key);
-            return cache.insert(std::move(table));
-        }
+        return fail(TableRefusal::CacheFull,
+                    FormatText(kTextCacheFull, {std::to_string(TablaCache::kSlots)}));
     }
-    if (error) {
-        *error = why;
+    std::string bytes;
+    std::string reason;
+    if (!readInputFile(path, kMaxTableFileBytes, bytes, reason)) {
+        return fail(TableRefusal::Unreadable, reason);
     }
-    return nullptr;
+    if (bytes.size() < kTablaFileSize) {
+        return fail(TableRefusal::Malformed, FormatText(kTextTooShort, {std::to_string(bytes.size()),
+                                                                        std::to_string(kTablaFileSize)}));
+    }
+    // Only the table's own bytes count, whatever follows them.
+    bytes.resize(kTablaFileSize);
+    auto table = std::make_unique<TablaPolar>();
+    if (!TablaPolar::decode(bytes, *table, reason)) {
+        return fail(TableRefusal::Malformed, reason);
+    }
+    if (table->owner() != owner) {
+        return fail(TableRefusal::ForeignOwner,
+                    TextOf(kTextNotManufacturer) + " (\"" + PrintableExcerpt(table->owner()) + "\")");
+    }
+    table->setKey(key);
+    return cache.insert(std::move(table));
 }
 
 void releaseTable(TablaCache& cache, std::string_view key)

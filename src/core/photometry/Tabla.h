@@ -26,19 +26,27 @@ inline constexpr int kTablaMaxAngles = 55;     // capacity per axis of a complet
 inline constexpr int kTablaMaxFileAngles = 54; // angles per axis a file may hold
 inline constexpr std::size_t kTablaFileSize = 12564;
 inline constexpr std::size_t kTablaOwnerSize = 20;
+// No luminaire sends more than this many cd per klm in any direction (a 2° beam holding
+// all of its flux stays below it); larger values are damaged data.
+inline constexpr float kTablaMaxIntensity = 1e6f;
 
 class TablaPolar
 {
 public:
     // Builds a completed table from `cAngles`, `gammaAngles` and `intensities` (cd/klm,
     // one row of cAngles.size() values per gamma angle). False with a reason when the
-    // data break the rules of the file format.
+    // data break the rules of the file format or an intensity is negative, not finite
+    // or above kTablaMaxIntensity.
     static bool fromData(std::span<const float> cAngles, std::span<const float> gammaAngles,
                          std::span<const float> intensities, TablaPolar& out, std::string& error);
 
-    // Decodes a file image (at least 12 564 bytes) and checks its owner tag against
-    // `owner`. False with a reason when the image is short, its counts, angles or
-    // intensities are invalid, or the owner differs.
+    // Decodes a file image (at least 12 564 bytes; what follows is ignored), keeping
+    // its owner tag whatever it is. False with a reason when the image is short or its
+    // counts, angles or intensities are invalid.
+    static bool decode(std::string_view bytes, TablaPolar& out, std::string& error);
+
+    // Decodes a file image and checks its owner tag against `owner`. False with a
+    // reason when decode fails or the owner differs.
     static bool fromFileBytes(std::string_view bytes, std::string_view owner, TablaPolar& out,
                               std::string& error);
 
@@ -74,12 +82,23 @@ using TablaCache = RefCountedCache<TablaPolar, 15>;
 // The file name of a path without its directory ("/" and "\" both separate).
 std::string fileNameOf(std::string_view path);
 
+// Why a table could not be had.
+enum class TableRefusal
+{
+    None,
+    CacheFull,    // 15 tables are held already
+    Unreadable,   // missing, not a regular file, too large, or a read error
+    Malformed,    // too short, or counts, angles or intensities the format does not allow
+    ForeignOwner, // a valid table of another maker
+};
+
 // Returns the cached table whose key is the file name of `path` with one more
 // reference, or loads the file and caches it with one reference. `owner` is the tag
-// the file must carry (the company short name). Null with a reason when the cache
-// already holds 15 tables, the file cannot be read, or it is refused.
+// the file must carry (the company short name). Null when the cache already holds 15
+// tables, the file cannot be read, or it is refused: `error` then names the file and
+// the reason in the interface language, and `refusal` says which case it was.
 TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string_view owner,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, TableRefusal* refusal = nullptr);
 
 // Gives back one reference to the table with this key; the last one destroys it.
 void releaseTable(TablaCache& cache, std::string_view key);

@@ -34,6 +34,25 @@ constexpr int kTextNoDatabase = 1013;
 constexpr int kTextNotOurs = 1019;
 constexpr int kTextNotManufacturer = 1022;
 constexpr int kTextBackgroundKept = 5820;
+constexpr int kTextLine = 5000;
+constexpr int kTextExpectedRead = 5001;
+constexpr int kTextEndsHere = 5002;
+constexpr int kTextWholeNumber = 5003;
+constexpr int kTextNumber = 5004;
+constexpr int kTextThreeNumbers = 5005;
+constexpr int kTextTwoWholeNumbers = 5006;
+constexpr int kTextOneMoreLine = 5007;
+constexpr int kTextWholeNumberFromTo = 5008;
+constexpr int kTextEmpty = 5011;
+constexpr int kTextMissing = 5013;
+constexpr int kTextNotProductWord = 5014;
+constexpr int kTextUnknownVersion = 5015;
+constexpr int kTextUnknownKind = 5016;
+constexpr int kTextGridClamped = 5017;
+constexpr int kTextOptionValue = 5027;
+
+// Real projects stay far below this; a larger file is not a study.
+constexpr std::uintmax_t kMaxStudyFileBytes = 64 << 20;
 
 constexpr const char* kNull = "(null)";
 constexpr const char* kBlanks = " \t\r\n\v\f";
@@ -196,19 +215,20 @@ std::vector<std::string_view> fields(std::string_view raw, size_t count, size_t 
     return out;
 }
 
-// The reading of one block, line by line; every failure throws ReadFailure with the
-// file and line named.
+// The reading of one block, line by line; every failure throws ReadFailure naming the
+// file and the line, and saying what was expected there.
 class BlockReader
 {
 public:
     explicit BlockReader(StudyTextReader& file) : f_(file) {}
 
-    std::string text()
+    // The next line; `expected` names what it should hold, for the message when the
+    // file ends instead.
+    std::string text(int expected = kTextOneMoreLine)
     {
         std::string line;
         if (!f_.ReadTextLine(line)) {
-            throw ReadFailure{
-                fmt::format("{}{}:{}", TextOf(kTextCannotOpen), f_.fileName(), f_.lineNumber() + 1)};
+            throw ReadFailure{located(f_.lineNumber() + 1, FormatText(kTextEndsHere, {TextOf(expected)}))};
         }
         return line;
     }
@@ -216,18 +236,39 @@ public:
     // The next line, left to be read. False at the end of the file.
     bool peek(std::string& line) { return f_.PeekTextLine(line); }
 
-    [[noreturn]] void malformed(std::string_view line) const
+    [[noreturn]] void malformed(std::string_view line, const std::string& expected) const
     {
         throw ReadFailure{
-            fmt::format("{}{}:{}\n\"{}\"", TextOf(kTextCannotOpen), f_.fileName(), f_.lineNumber(), line)};
+            located(f_.lineNumber(), FormatText(kTextExpectedRead, {expected, PrintableExcerpt(line)}))};
+    }
+    [[noreturn]] void malformed(std::string_view line, int expected) const
+    {
+        malformed(line, TextOf(expected));
+    }
+
+    // "The file could not be opened <file>" and, on the next line, what is wrong there.
+    std::string located(int line, const std::string& detail) const
+    {
+        return TextOf(kTextCannotOpen) + f_.fileName() + "\n" +
+               FormatText(kTextLine, {std::to_string(line), detail});
     }
 
     long long integer()
     {
-        const std::string line = text();
+        const std::string line = text(kTextWholeNumber);
         long long v = 0;
         if (!parseInteger(line, v)) {
-            malformed(line);
+            malformed(line, kTextWholeNumber);
+        }
+        return v;
+    }
+    // A whole number from `min` to `max`.
+    long long integer(long long min, long long max)
+    {
+        const long long v = integer();
+        if (v < min || v > max) {
+            malformed(f_.rawLine(),
+                      FormatText(kTextWholeNumberFromTo, {std::to_string(min), std::to_string(max)}));
         }
         return v;
     }
@@ -241,23 +282,31 @@ public:
     // A single number; "," or "." as decimal separator.
     double real()
     {
-        const std::string line = text();
+        const std::string line = text(kTextNumber);
         double v = 0;
         if (!TryParseDouble(line, v)) {
-            malformed(line);
+            malformed(line, kTextNumber);
         }
         return v;
     }
-    float realf() { return static_cast<float>(real()); }
+    float realf()
+    {
+        const std::string line = text(kTextNumber);
+        float v = 0;
+        if (!TryParseNumber(line, v)) {
+            malformed(line, kTextNumber);
+        }
+        return v;
+    }
 
     TVector triple()
     {
-        const std::string line = text();
+        const std::string line = text(kTextThreeNumbers);
         const auto parts = fields(f_.rawLine(), 3, 8);
         float v[3] = {};
         if (parts.size() != 3 || !TryParseNumber(parts[0], v[0]) || !TryParseNumber(parts[1], v[1]) ||
             !TryParseNumber(parts[2], v[2])) {
-            malformed(f_.rawLine());
+            malformed(f_.rawLine(), kTextThreeNumbers);
         }
         return {v[0], v[1], v[2]};
     }
@@ -265,13 +314,13 @@ public:
     // "%4d%4d"
     std::pair<int, int> pair()
     {
-        const std::string line = text();
+        const std::string line = text(kTextTwoWholeNumbers);
         const auto parts = fields(f_.rawLine(), 2, 4);
         long long a = 0;
         long long b = 0;
         if (parts.size() != 2 || !parseInteger(parts[0], a) || !parseInteger(parts[1], b) ||
             std::llabs(a) > 1000000000 || std::llabs(b) > 1000000000) {
-            malformed(f_.rawLine());
+            malformed(f_.rawLine(), kTextTwoWholeNumbers);
         }
         return {static_cast<int>(a), static_cast<int>(b)};
     }
@@ -311,7 +360,8 @@ void dropClosingPoints(std::vector<TVector>& outline)
     }
 }
 
-void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& context)
+void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& context,
+              std::vector<std::string>& warnings)
 {
     TZona& z = zones.zonas[static_cast<size_t>(slot)];
     const long long count = r.integer();
@@ -327,8 +377,9 @@ void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& c
         if (surface.find_first_of("/\\") != std::string::npos || !fs::is_regular_file(base + ".TAB", ec)) {
             throw ReadFailure{TextOf(kTextCannotOpen) + base + ".TAB"};
         }
-        if (!setZoneSurface(zones, slot, base)) {
-            throw ReadFailure{TextOf(kTextCannotOpen) + ": " + r.fileName()};
+        std::string why;
+        if (!setZoneSurface(zones, slot, base, &why)) {
+            throw ReadFailure{TextOf(kTextCannotOpen) + ": " + r.fileName() + "\n" + why};
         }
 
         z.q0 = r.realf();
@@ -338,6 +389,17 @@ void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& c
         z.initialDistance = r.realf();
         z.requestedNx = r.smallInteger();
         z.requestedNy = r.smallInteger();
+        // Counts outside what the dialogs offer are built with the nearest allowed one:
+        // the user is told rather than left with a grid other than the one asked for.
+        const int nx = gridCellsFor(z.requestedNx);
+        const int ny = gridCellsFor(z.requestedNy);
+        if (z.requestedNx < 1 || z.requestedNx > kMaxGridCells || z.requestedNy < 1 ||
+            z.requestedNy > kMaxGridCells) {
+            warnings.push_back(
+                FormatText(kTextGridClamped,
+                           {z.name.empty() ? std::to_string(slot + 1) : z.name, std::to_string(z.requestedNx),
+                            std::to_string(z.requestedNy), std::to_string(nx), std::to_string(ny)}));
+        }
         std::string line = r.text();
         std::string rest;
         if (TakeTag("<IND>", line, rest)) {
@@ -347,7 +409,7 @@ void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& c
         }
         long long calculate = 0;
         if (!parseInteger(line, calculate)) {
-            r.malformed(line);
+            r.malformed(line, kTextWholeNumber);
         }
         z.calculate = calculate != 0;
         z.observer = r.triple();
@@ -356,10 +418,7 @@ void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& c
             z.outline.push_back(r.triple());
         }
 
-        const long long lanes = r.integer();
-        if (lanes < 0 || lanes > kMaxLanes) {
-            r.malformed(std::to_string(lanes));
-        }
+        const long long lanes = r.integer(0, kMaxLanes);
         z.laneCount = static_cast<int>(lanes);
         if (lanes > 0) {
             z.direction = r.smallInteger();
@@ -406,11 +465,16 @@ void fillFromCatalogue(TPuntos& points, TPunto& p, const CatalogueRow& row, cons
 
     const std::string path = context.luminairesDir + row.matriz;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        throw ReadFailure{TextOf(kTextCannotOpen) + ":\n\n" + path + "\n\n" + TextOf(kTextNotManufacturer)};
+    if (!fs::exists(path, ec)) {
+        throw ReadFailure{TextOf(kTextCannotOpen) + ":\n\n" + path + "\n\n" + TextOf(kTextMissing)};
     }
-    if (!setPointTable(points, p, path, context.owner)) {
-        throw ReadFailure{TextOf(kTextCannotOpen) + ": \n\n" + path + "\n\n " + TextOf(kTextNotManufacturer)};
+    std::string why;
+    TableRefusal refusal = TableRefusal::None;
+    if (!setPointTable(points, p, path, context.owner, &why, &refusal)) {
+        // Only a table of another maker is blamed on the maker; any other failure says
+        // what is wrong with the file.
+        throw ReadFailure{TextOf(kTextCannotOpen) + ": \n\n" + path + "\n\n " +
+                          (refusal == TableRefusal::ForeignOwner ? TextOf(kTextNotManufacturer) : why)};
     }
 }
 
@@ -433,7 +497,8 @@ void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context
         // A point without a code has no luminaire to look up, so it needs no catalogue.
         if (!p.code.empty()) {
             if (!catalogue.isOpen()) {
-                throw ReadFailure{TextOf(kTextNoDatabase)};
+                throw ReadFailure{TextOf(kTextNoDatabase) +
+                                  (result.catalogueError.empty() ? "" : "\n" + result.catalogueError)};
             }
             // The code must match whole: a code that only begins another one names a
             // luminaire the catalogue no longer has, not that other one.
@@ -462,12 +527,12 @@ void readStudyOptions(BlockReader& r, TEstudio& study)
         if (TakeTag("<MET>", line, rest)) {
             r.text();
             if (!methodFromName(rest, study.method)) {
-                r.malformed(line);
+                r.malformed(line, kTextOptionValue);
             }
         } else if (TakeTag("<PRF>", line, rest)) {
             r.text();
             if (parseProfile(rest, study.profile) != ProfileError::None) {
-                r.malformed(line);
+                r.malformed(line, kTextOptionValue);
             }
         } else {
             break;
@@ -505,16 +570,26 @@ void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileCont
                const Catalogue& catalogue, TDatPry& project, StudyReadResult& result)
 {
     std::string line;
+    bool ended = false;
     try {
         line = r.text();
     } catch (const ReadFailure&) {
-        line.clear();
+        ended = true;
     }
-    if (line != TextOf(kTextProduct)) {
-        throw ReadFailure{TextOf(kTextNotOurs)};
+    if (ended || line != TextOf(kTextProduct)) {
+        throw ReadFailure{TextOf(kTextNotOurs) + "\n" + r.fileName() + ": " +
+                          (ended ? TextOf(kTextEmpty)
+                                 : FormatText(kTextNotProductWord, {"\"" + TextOf(kTextProduct) + "\""}))};
     }
     const long long version = r.integer();
+    if (version < 1 || version > kStudyFileVersion) {
+        throw ReadFailure{
+            r.located(r.lineNumber(), FormatText(kTextUnknownVersion, {std::to_string(version)}))};
+    }
     const long long kind = r.integer();
+    if (kind != kStudyArea && kind != kStudyRoad && kind != kStudyAmbient) {
+        throw ReadFailure{r.located(r.lineNumber(), FormatText(kTextUnknownKind, {std::to_string(kind)}))};
+    }
     const int slots = version == 2 ? 5 : kMaxZones;
 
     begun = true;
@@ -572,7 +647,7 @@ void readBlock(BlockReader& r, TEstudio& study, bool& begun, const StudyFileCont
     }
 
     for (int slot = 0; slot < slots; ++slot) {
-        readZone(r, study.zonas, slot, context);
+        readZone(r, study.zonas, slot, context, result.warnings);
     }
     study.zonas.colSelected = r.colour();
     study.zonas.colLaneText = r.colour();
@@ -801,9 +876,10 @@ StudyReadResult readStudyFile(const std::string& path, const StudyFileContext& c
 {
     StudyReadResult result;
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
+    std::string reason;
+    if (!readInputFile(path, kMaxStudyFileBytes, bytes, reason)) {
         result.ok = false;
-        result.message = TextOf(kTextCannotOpen) + ": " + path;
+        result.message = TextOf(kTextCannotOpen) + ": " + path + "\n" + reason;
         return result;
     }
     // The catalogue is needed only by blocks with light points, which say so if it
@@ -811,8 +887,7 @@ StudyReadResult readStudyFile(const std::string& path, const StudyFileContext& c
     Catalogue catalogue;
     CatalogueConfig config;
     config.directory = context.luminairesDir;
-    std::string error;
-    catalogue.open(config, error);
+    catalogue.open(config, result.catalogueError);
 
     StudyTextReader file(decodeFileText(bytes), path);
     ReadStudy(file, context, catalogue, project, sink, result);

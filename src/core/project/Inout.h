@@ -73,6 +73,7 @@ struct StudyReadResult
     std::vector<std::string> warnings;     // things the reader got past, to be shown
     std::vector<std::string> missingCodes; // luminaire codes not in the catalogue
     int studies = 0;                       // studies handed to the sink
+    std::string catalogueError;            // why the catalogue could not be opened, if it was not
 };
 
 // Appends one study block (version 3) for `study` with the project data `project`.

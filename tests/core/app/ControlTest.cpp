@@ -89,3 +89,14 @@ TEST(HelpFileFor, OneHelpPerLanguage)
     EXPECT_EQ(HelpFileFor(kFrench), "NORVAK-fr");
     EXPECT_EQ(HelpFileFor(9), "NORVAK-es");
 }
+
+TEST(FormatText, PlacesTheArgumentsWhereTheLanguageWantsThem)
+{
+    InterfaceLanguageGuard guard;
+    SetInterfaceLanguage(kSpanish);
+    EXPECT_EQ(FormatText(5000, {"357", "algo"}), "Línea 357: algo");
+    SetInterfaceLanguage(kFrench);
+    EXPECT_EQ(FormatText(5000, {"357", "quelque chose"}), "Ligne 357 : quelque chose");
+    // A missing argument leaves its placeholder; an argument holding "%2" is not read again.
+    EXPECT_EQ(FormatText(5000, {"%2"}), "Ligne %2 : %2");
+}

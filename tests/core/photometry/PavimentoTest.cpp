@@ -124,6 +124,8 @@ TEST(Pavimento, MalformedFilesAreRefused)
     badNumber.replace(badNumber.find(" 980 "), 5, " 9x0 ");
     std::string badBeta = good;
     badBeta.replace(badBeta.find(" 45 "), 4, " x5 ");
+    std::string huge = good;
+    huge.replace(huge.find(" 980 "), 5, " 3e38 ");
     const Case cases[] = {
         {"empty", "", "ends before the Q0"},
         {"no rows", "0.10\n" + kBetas + "\n", "ends before the row 1 tan gamma"},
@@ -131,6 +133,7 @@ TEST(Pavimento, MalformedFilesAreRefused)
         {"not a number", badNumber, "line 4: the row 2 value 11 is not a number"},
         {"beta not a number", badBeta, "beta angle 11 is not a number"},
         {"Q0 not a number", "Q0 " + good, "Q0 is not a number"},
+        {"value near the float maximum", huge, "row 2 value 11 (3e+38) is out of range"},
         {"tans not ascending", surfaceText("0.10", kBetas).replace(good.find("\n1 "), 2, "\n0"),
          "tan gamma values"},
     };
@@ -171,7 +174,7 @@ TEST(Pavimento, FifthTableIsRefusedAndAllCanBeReleased)
     }
     std::string error;
     EXPECT_EQ(acquireSurface(cache, dir.file("S5"), &error), nullptr);
-    EXPECT_NE(error.find("4 tables"), std::string::npos) << error;
+    EXPECT_NE(error.find("4 tablas"), std::string::npos) << error;
     EXPECT_NE(acquireSurface(cache, dir.file("S2")), nullptr); // held ones still shared
 
     releaseAllSurfaces(cache);

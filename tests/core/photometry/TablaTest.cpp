@@ -147,7 +147,9 @@ TEST(Tabla, RefusedFiles)
         {"C beyond 360", patchedF32(test::kTabOffsetC + 12, 400), "C angle 4"},
         {"gamma beyond 180", patchedF32(test::kTabOffsetG + 8, 181), "gamma angle 3"},
         {"negative intensity", patchedF32(test::tabIntensityOffset(2, 1), -1), "negative"},
-        {"infinite intensity", patchedF32(test::tabIntensityOffset(0, 3), inf), "negative or not a number"},
+        {"infinite intensity", patchedF32(test::tabIntensityOffset(0, 3), inf), "not a number"},
+        {"intensity near the float maximum", patchedF32(test::tabIntensityOffset(1, 0), 3e38f),
+         "above 1000000 cd/klm"},
         {"foreign owner", tabFileBytes({0}, {0}, {1}, "OTHERCO"), "OTHERCO"},
         {"owner with a suffix", tabFileBytes({0}, {0}, {1}, std::string(kCompanyShortName) + "X"), "owner"},
     };
@@ -231,7 +233,7 @@ TEST_F(TablaCacheTest, SixteenthTableIsRefused)
     const std::string last = write("T15.TAB", test::simpleTabBytes(15));
     std::string error;
     EXPECT_EQ(acquireTable(cache, last, kCompanyShortName, &error), nullptr);
-    EXPECT_NE(error.find("15 tables"), std::string::npos) << error;
+    EXPECT_NE(error.find("15 matrices"), std::string::npos) << error;
     // A table already held is still shared.
     EXPECT_NE(acquireTable(cache, dir.file("T3.TAB"), kCompanyShortName), nullptr);
     releaseTable(cache, "T7.TAB");

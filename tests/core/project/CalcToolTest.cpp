@@ -263,7 +263,7 @@ TEST_F(CalcTool, ExitStatuses)
         {"--help", 0, ""},
         {shellQuoted(dir.file("none.psb")), 1, TextOf(1012) + ": " + dir.file("none.psb")},
         {shellQuoted(dir.file("garbage.psb")), 1, TextOf(1019)},
-        {shellQuoted(dir.file("short.psb")), 1, TextOf(1012) + dir.file("short.psb") + ":"},
+        {shellQuoted(dir.file("short.psb")), 1, TextOf(1012) + dir.file("short.psb") + "\nLínea "},
         {editedRoad("VL-ST-60", "XX-NOPE"), 3, "\"XX-NOPE\""},
         {"tilt " + example("Ejemplo vial.psb") + " --zone 0 --objective eh-avg", 3, TextOf(1017)},
     };

@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace norvak;
 using namespace norvak::test;
@@ -325,10 +327,14 @@ TEST_F(StudyFile, FailuresSayWhatAndWhereAndKeepWhatWasRead)
             l[indexOf(l, from, after.empty() ? 0 : indexOf(l, after))] = to;
         };
     };
-    const auto atLine = [](const std::string& line, const std::string& shown = "") {
+    // The messages are written out here in Spanish, as the user reads them.
+    const std::string cannotOpen = "No se ha podido abrir el archivo ";
+    const std::string notOurs = "El fichero seleccionado no pertenece a esta aplicación\n";
+    const auto atLine = [&](const std::string& line, const std::string& expected, const std::string& shown) {
         return [=](const std::string& file, const StudyFileContext&, const std::vector<std::string>& l) {
             const size_t i = indexOf(l, line);
-            return fmt::format("{}{}:{}\n\"{}\"", TextOf(1012), file, i + 1, shown.empty() ? line : shown);
+            return fmt::format("{}{}\nLínea {}: aquí debe haber {} y se ha leído \"{}\"", cannotOpen, file,
+                               i + 1, expected, shown);
         };
     };
     const auto copyCatalogue = [](const TempDir& d, std::vector<std::string> tables) {
@@ -342,9 +348,22 @@ TEST_F(StudyFile, FailuresSayWhatAndWhereAndKeepWhatWasRead)
 
     const FailureCase cases[] = {
         {"not a study file", replace("NORVAK", "OTHER"), noSetUp,
-         [](auto&, auto&, auto&) { return TextOf(1019); }, 0},
+         [&](const std::string& file, auto&, auto&) {
+             return notOurs + file + ": no empieza con la palabra \"NORVAK\"";
+         },
+         0},
         {"empty file", [](std::vector<std::string>& l) { l.clear(); }, noSetUp,
-         [](auto&, auto&, auto&) { return TextOf(1019); }, 0},
+         [&](const std::string& file, auto&, auto&) { return notOurs + file + ": está vacío"; }, 0},
+        {"unknown version", replace("3", "4", "NORVAK"), noSetUp,
+         [&](const std::string& file, auto&, auto&) {
+             return cannotOpen + file + "\nLínea 2: la versión 4 no es ninguna de las que se leen (1 a 3)";
+         },
+         0},
+        {"unknown study kind", [](std::vector<std::string>& l) { l[2] = "-2147483649"; }, noSetUp,
+         [&](const std::string& file, auto&, auto&) {
+             return cannotOpen + file + "\nLínea 3: el tipo de estudio -2147483649 no existe (1, 2 o 3)";
+         },
+         0},
         {"road surface missing", replace("R3", "R9"), noSetUp,
          [](auto&, const StudyFileContext& c, auto&) { return TextOf(1012) + c.pavementsDir + "R9.TAB"; }, 1},
         {"road surface outside its folder", replace("R3", "../TABLAS/R3"), noSetUp,
@@ -357,33 +376,59 @@ TEST_F(StudyFile, FailuresSayWhatAndWhereAndKeepWhatWasRead)
              writeBytes(d.file("R3.TAB"), "not a table");
              c.pavementsDir = d.file("");
          },
-         [](const std::string& file, auto&, auto&) { return TextOf(1012) + ": " + file; }, 1},
+         [&](const std::string& file, const StudyFileContext& c, auto&) {
+             return cannotOpen + ": " + file + "\nla tabla de pavimento " + c.pavementsDir +
+                    "R3.TAB no se puede usar: line 1: the Q0 is not a number";
+         },
+         1},
         {"no catalogue", noEdit, [](StudyFileContext& c, const TempDir& d) { c.luminairesDir = d.file(""); },
-         [](auto&, auto&, auto&) { return TextOf(1013); }, 1},
+         [](auto&, const StudyFileContext& c, auto&) {
+             return "No se ha podido abrir la base de datos.\n" + c.luminairesDir +
+                    "LUMI.DB: the file does not exist";
+         },
+         1},
         {"photometric file missing: the points before it stay", noEdit,
          [&](StudyFileContext& c, const TempDir& d) {
              copyCatalogue(d, {"VL-ST-60.TAB"});
              c.luminairesDir = d.file("");
          },
-         [](auto&, const StudyFileContext& c, auto&) {
-             return TextOf(1012) + ":\n\n" + c.luminairesDir + "AS-100.TAB\n\n" + TextOf(1022);
+         [&](auto&, const StudyFileContext& c, auto&) {
+             return cannotOpen + ":\n\n" + c.luminairesDir + "AS-100.TAB\n\nno existe";
          },
          1, 1},
         {"photometric file of another maker", noEdit,
          [](StudyFileContext& c, const TempDir&) { c.owner = "OTHER"; },
-         [](auto&, const StudyFileContext& c, auto&) {
-             return TextOf(1012) + ": \n\n" + c.luminairesDir + "VL-ST-60.TAB\n\n " + TextOf(1022);
+         [&](auto&, const StudyFileContext& c, auto&) {
+             return cannotOpen + ": \n\n" + c.luminairesDir + "VL-ST-60.TAB\n\n " +
+                    "La matriz fotométrica no pertenece al fabricante.";
+         },
+         1},
+        {"photometric file cut short: not blamed on the maker", noEdit,
+         [&](StudyFileContext& c, const TempDir& d) {
+             copyCatalogue(d, {});
+             writeBytes(d.file("VL-ST-60.TAB"), std::string(100, 'x'));
+             c.luminairesDir = d.file("");
+         },
+         [&](auto&, const StudyFileContext& c, auto&) {
+             const std::string path = c.luminairesDir + "VL-ST-60.TAB";
+             return cannotOpen + ": \n\n" + path + "\n\n la matriz fotométrica " + path +
+                    " no se puede usar: ocupa 100 bytes, menos de los 12564 de una matriz fotométrica";
          },
          1},
         {"file ends early", [](std::vector<std::string>& l) { l.resize(indexOf(l, "AS-100") - 2); }, noSetUp,
-         [](const std::string& file, auto&, const std::vector<std::string>& l) {
-             return fmt::format("{}{}:{}", TextOf(1012), file, l.size() + 1);
+         [&](const std::string& file, auto&, const std::vector<std::string>& l) {
+             return fmt::format("{}{}\nLínea {}: el archivo termina aquí y debe haber tres números",
+                                cannotOpen, file, l.size() + 1);
          },
          1, 1},
-        {"malformed number", replace("   0.070", "   0,0x7"), noSetUp, atLine("   0,0x7", "0,0x7"), 1},
-        {"more than five lanes", replace("2", "6", "<IND>"), noSetUp, atLine("6", "6"), 1},
+        {"malformed number", replace("   0.070", "   0,0x7"), noSetUp,
+         atLine("   0,0x7", "un número", "0,0x7"), 1},
+        {"more than five lanes", replace("2", "6", "<IND>"), noSetUp,
+         atLine("6", "un número entero de 0 a 5", "6"), 1},
+        {"control bytes are shown escaped", replace("   0.070", std::string("\x01\x7f\x00", 3)), noSetUp,
+         atLine(std::string("\x01\x7f\x00", 3), "un número", "\\x01\\x7F\\x00"), 1},
         {"two values where three belong", replace("   0.000  -0.500   8.000", "   0.000  -0.500"), noSetUp,
-         atLine("   0.000  -0.500"), 1},
+         atLine("   0.000  -0.500", "tres números", "   0.000  -0.500"), 1},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +449,51 @@ TEST_F(StudyFile, FailuresSayWhatAndWhereAndKeepWhatWasRead)
 
     const ReadBack missing = readBack(dir.file("none.psb"));
     EXPECT_FALSE(missing.result.ok);
-    EXPECT_EQ(missing.result.message, TextOf(1012) + ": " + dir.file("none.psb"));
+    EXPECT_EQ(missing.result.message, cannotOpen + ": " + dir.file("none.psb") + "\nno existe");
+}
+
+TEST_F(StudyFile, WhatIsNotAFileOrFarTooLargeIsRefusedBeforeReading)
+{
+    ASSERT_EQ(::mkfifo(dir.file("pipe.psb").c_str(), 0600), 0); // opened, it would wait for a writer
+    fs::create_directory(dir.file("folder.psb"));
+    {
+        std::ofstream(dir.file("huge.psb"));
+    }
+    fs::resize_file(dir.file("huge.psb"), (64 << 20) + 1); // sparse: nothing is written
+    const struct
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir.file("folder.psb"), "no es un archivo sino una carpeta o un dispositivo"},
+        {dir.file("pipe.psb"), "no es un archivo sino una carpeta o un dispositivo"},
+        {"/dev/zero", "no es un archivo sino una carpeta o un dispositivo"},
+        {dir.file("huge.psb"),
+         "ocupa 67108865 bytes, más de los 67108864 que puede ocupar un archivo de este tipo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ReadBack r = readBack(c.path);
+        EXPECT_FALSE(r.result.ok);
+        EXPECT_EQ(r.result.message, "No se ha podido abrir el archivo : " + c.path + "\n" + c.reason);
+        EXPECT_TRUE(r.studies.empty());
+    }
+}
+
+TEST_F(StudyFile, GridCountsOutsideTheAllowedRangeAreReportedAsBuilt)
+{
+    std::vector<std::string> lines = textLines(smallStudyText());
+    const size_t nx = indexOf(lines, "<IND>") - 2;
+    ASSERT_EQ(lines[nx], "10");
+    lines[nx] = "500";
+    lines[nx + 1] = "0";
+    const ReadBack r = readText(joinLines(lines));
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.result.warnings.size(), 1u);
+    EXPECT_EQ(r.result.warnings[0],
+              "Zona Calzada: se han pedido 500 × 0 puntos de cálculo; se usan 240 × 3.");
+    EXPECT_EQ(r.studies[0].zonas.zonas[3].grid.nx, 240);
+    EXPECT_EQ(r.studies[0].zonas.zonas[3].grid.ny, 3);
 }
 
 TEST_F(StudyFile, AFailingBlockLeavesTheStudiesBeforeIt)
@@ -742,7 +831,9 @@ TEST_F(StudyFile, StudyOptionsAreOptionalTaggedLines)
     for (const char* bad : {"<MET>fast", "<PRF>9000@100", "<PRF>"}) {
         const ReadBack r2 = readText(plain + bad + "\r\n");
         EXPECT_FALSE(r2.result.ok) << bad;
-        EXPECT_NE(r2.result.message.find(fmt::format(":{}\n\"{}\"", textLines(plain).size() + 1, bad)),
+        EXPECT_NE(r2.result.message.find(
+                      fmt::format("\nLínea {}: aquí debe haber un valor válido de esta opción y se ha leído \"{}\"",
+                                  textLines(plain).size() + 1, bad)),
                   std::string::npos)
             << r2.result.message;
     }
