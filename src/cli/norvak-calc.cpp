@@ -324,11 +324,11 @@ public:
             const char* unit = luminance ? " (cd/m²)" : " (lux)";
             const int decimals = luminance ? 2 : 1;
             rows[0].push_back(TextOf(heading));
-            rows[1].push_back(number(s->max, decimals, unit));
-            rows[2].push_back(number(s->avg, decimals, unit));
-            rows[3].push_back(number(s->min, decimals, unit));
-            rows[4].push_back(number(s->minOverAvg, 2));
-            rows[5].push_back(number(s->minOverMax, 2));
+            rows[1].push_back(figure(s->max, decimals, unit));
+            rows[2].push_back(figure(s->avg, decimals, unit));
+            rows[3].push_back(figure(s->min, decimals, unit));
+            rows[4].push_back(figure(s->minOverAvg, 2));
+            rows[5].push_back(figure(s->minOverMax, 2));
         }
         printGrid(rows, indent);
     }
@@ -540,6 +540,9 @@ int calculateAll(Project& p, const Options& o)
         if (!r.ok) {
             std::fprintf(stderr, "norvak-calc: %s: %s\n", s.name.c_str(), r.message.c_str());
             return kRefused;
+        }
+        for (const std::string& w : r.warnings) {
+            std::fprintf(stderr, "norvak-calc: %s: %s\n", s.name.c_str(), w.c_str());
         }
     }
     if (o.json) {

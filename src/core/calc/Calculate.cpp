@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,6 +28,9 @@ namespace {
 constexpr int kTextPhotometricTable = 717; // "Matriz fotométrica:"
 constexpr int kTextSurfaceType = 409;      // "Tipo de Pavimento:"
 constexpr int kTextNotAvailable = 1016;    // "No disponible"
+constexpr int kTextNoNodeInZone = 5018;
+constexpr int kTextNoNodeInLane = 5019;
+constexpr int kTextOverflow = 5023;
 
 // Share of the progress bar taken by the grids; the later stages share the rest.
 constexpr double kGridShare = 0.9;
@@ -60,8 +64,13 @@ Statistics statisticsOf(float max, float min, double sum, long long count)
     return s;
 }
 
+// A block over no node at all holds "not computed" (-1) in every field, not the
+// running bounds it started from.
 Statistics statisticsOf(const Accumulator& a)
 {
+    if (a.count == 0) {
+        return {-1, -1, -1, -1, -1};
+    }
     return statisticsOf(a.max, a.min, a.sum, a.count);
 }
 
@@ -127,13 +136,20 @@ void computeRow(TZona& zone, int row, const ZoneSetup& setup, const ZoneSurface&
     }
 }
 
+std::string zoneLabel(const TZona& zone, int index)
+{
+    return zone.name.empty() ? std::to_string(index + 1) : zone.name;
+}
+
 // Zone, lane and study statistics over the interior nodes of the calculated zones, in
-// zone order (in area studies only the nodes inside the zone count).
-void computeStatistics(TZonas& zones, bool area)
+// zone order (in area studies only the nodes inside the zone count). A zone or lane
+// that no node falls in gets "not computed" figures and a warning.
+void computeStatistics(TZonas& zones, bool area, std::vector<std::string>& warnings)
 {
     Accumulator studyEh;
     Accumulator studyEv;
-    for (TZona& zone : zones.zonas) {
+    for (int index = 0; index < kMaxZones; ++index) {
+        TZona& zone = zones.zonas[static_cast<size_t>(index)];
         if (!zone.hasOutline() || !zone.calculate) {
             continue;
         }
@@ -153,6 +169,9 @@ void computeStatistics(TZonas& zones, bool area)
         zone.eh = statisticsOf(eh);
         zone.ev = statisticsOf(ev);
         zone.lum = statisticsOf(lum);
+        if (eh.count == 0) {
+            warnings.push_back(FormatText(kTextNoNodeInZone, {zoneLabel(zone, index)}));
+        }
         studyEh.sum += eh.sum;
         studyEh.count += eh.count;
         studyEh.max = std::max(studyEh.max, eh.max);
@@ -173,6 +192,10 @@ void computeStatistics(TZonas& zones, bool area)
                 }
             }
             lane.eh = statisticsOf(laneEh);
+            if (laneEh.count == 0) {
+                warnings.push_back(
+                    FormatText(kTextNoNodeInLane, {zoneLabel(zone, index), std::to_string(k + 1)}));
+            }
         }
     }
     zones.eh = statisticsOf(studyEh);
@@ -251,9 +274,47 @@ int computeNodes(TEstudio& study, int kind, const CalcContext& context,
     return workers;
 }
 
-std::string zoneLabel(const TZona& zone, int index)
+// The first figure of the run that is not a finite number, as "zone: figure", or empty.
+// Damaged photometric data or absurd fluxes overflow to infinity, which no figure may
+// show as if it had simply not been computed.
+std::string firstOverflow(const TZonas& zones)
 {
-    return zone.name.empty() ? std::to_string(index + 1) : zone.name;
+    const auto bad = [](const Statistics& s) {
+        return !std::isfinite(s.max) || !std::isfinite(s.avg) || !std::isfinite(s.min) ||
+               !std::isfinite(s.minOverAvg) || !std::isfinite(s.minOverMax);
+    };
+    if (bad(zones.eh) || bad(zones.ev)) {
+        return "E";
+    }
+    for (int index = 0; index < kMaxZones; ++index) {
+        const TZona& z = zones.zonas[static_cast<size_t>(index)];
+        const std::string label = zoneLabel(z, index);
+        if (bad(z.eh) || bad(z.ev)) {
+            return label + ": E";
+        }
+        if (bad(z.lum)) {
+            return label + ": L";
+        }
+        for (const TCarril& lane : z.lanes) {
+            if (bad(lane.eh) || bad(lane.lum) || !std::isfinite(lane.longitudinalUniformity)) {
+                return label + ": Ul";
+            }
+        }
+        if (!std::isfinite(z.ti) || !std::isfinite(z.maxVeilingLuminance)) {
+            return label + ": TI";
+        }
+        if (!std::isfinite(z.sr)) {
+            return label + ": SR";
+        }
+        if (!std::isfinite(z.g)) {
+            return label + ": G";
+        }
+    }
+    const TParamEficiencia& e = zones.eficiencia;
+    if (!std::isfinite(e.efficiency) || !std::isfinite(e.index)) {
+        return "IE";
+    }
+    return {};
 }
 
 // After the road figures: those of the EN 13201-3 method when the study asks for it,
@@ -341,7 +402,7 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
     if (cancelled()) {
         return result;
     }
-    computeStatistics(zones, area);
+    computeStatistics(zones, area, result.warnings);
 
     const std::string iniPath =
         options.dataDir.empty() ? std::string("EFICIENCIA.INI") : options.dataDir + "/EFICIENCIA.INI";
@@ -388,6 +449,10 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
         standardFigures(study, context);
     }
     report(1, CalcStep::EnergyRating, -1);
+    if (const std::string what = firstOverflow(zones); !what.empty()) {
+        result.message = FormatText(kTextOverflow, {what});
+        return result;
+    }
     result.ok = true;
     return result;
 }

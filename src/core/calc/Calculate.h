@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace norvak {
 
@@ -54,7 +55,9 @@ struct CalcResult
 {
     bool ok = false;
     bool cancelled = false; // the run stopped early: results are partial, not current
-    std::string message;    // why the run did not start, in the interface language
+    std::string message;    // why the run did not start or was refused, in the interface language
+    // What the user should know about a run that succeeded (zones without results).
+    std::vector<std::string> warnings;
 };
 
 // Whether the study can be calculated: every light point holds a photometric table and
@@ -64,6 +67,9 @@ bool checkCalculable(const TEstudio& study, int kind, std::string* message);
 
 // Runs the whole calculation on `study` for the study kind (1 area, 2 road, 3 ambient).
 // Refuses to start, with a message, when checkCalculable fails; a cancelled run says so.
+// A run whose figures overflow (not finite) is refused with a message naming the first
+// one; a zone or lane that no calculation point falls in gets "not computed" (-1)
+// statistics and a warning.
 CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options = {});
 
 // The first stage of calculate() alone: builds the grid of every calculated zone and

@@ -502,14 +502,20 @@ bool TfrmPrincipal::openStudyFile(const QString& path)
                            QMessageBox::Warning);
         return false;
     }
-    if (!result.warnings.empty()) {
-        QStringList lines;
-        for (const std::string& warning : result.warnings) {
-            lines << QString::fromStdString(warning);
-        }
-        PromptService::ask(kAppTitle, lines.join('\n'), QMessageBox::Ok, QMessageBox::Warning);
-    }
+    showWarnings(result.warnings);
     return true;
+}
+
+void TfrmPrincipal::showWarnings(const std::vector<std::string>& warnings)
+{
+    if (warnings.empty()) {
+        return;
+    }
+    QStringList lines;
+    for (const std::string& warning : warnings) {
+        lines << QString::fromStdString(warning);
+    }
+    PromptService::ask(kAppTitle, lines.join('\n'), QMessageBox::Ok, QMessageBox::Warning);
 }
 
 std::vector<const TEstudio*> TfrmPrincipal::studiesToSave() const
@@ -741,6 +747,7 @@ void TfrmPrincipal::ResultBtnClick()
     calculating_ = false;
     if (result.ok) {
         datos.resultsValid = true;
+        showWarnings(result.warnings);
     } else if (!result.cancelled) {
         PromptService::ask(kAppTitle, QString::fromStdString(result.message), QMessageBox::Ok,
                            QMessageBox::Warning);

@@ -133,6 +133,8 @@ private:
     bool writeStudyFile(QString* message);
     std::vector<const TEstudio*> studiesToSave() const;
     void notAvailable();
+    // Shows the warnings of a file read or a calculation in one box (nothing when none).
+    void showWarnings(const std::vector<std::string>& warnings);
     void tile(Qt::Orientation orientation);
     QString statusResultText() const;
 

@@ -323,6 +323,44 @@ TEST(Calculate, RefusesStudiesItCannotCalculate)
     EXPECT_TRUE(calculate(study, kStudyArea).ok);
 }
 
+TEST(Calculate, AZoneNoNodeFallsInHasNoFiguresAndAWarning)
+{
+    SetInterfaceLanguage(kEnglish);
+    TEstudio study = areaStudy();
+    // A zone of no area (its outline on one line): no node lies inside it.
+    TZona& sliver = test::addZone(study, 4, TVector(50, 0, 0), TVector(60, 10, 0), 4, 4);
+    sliver.name = "Sliver";
+    sliver.outline = {TVector(50, 5, 0), TVector(60, 5, 0), TVector(55, 5, 0)};
+    const CalcResult result = calculate(study, kStudyArea);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{
+                  "Zone Sliver: no calculation point lies inside the zone; it has no results."});
+    for (const Statistics* s : {&sliver.eh, &sliver.ev, &sliver.lum}) {
+        EXPECT_EQ(s->max, -1);
+        EXPECT_EQ(s->avg, -1);
+        EXPECT_EQ(s->min, -1);
+        EXPECT_EQ(s->minOverAvg, -1);
+        EXPECT_EQ(s->minOverMax, -1);
+    }
+    EXPECT_GT(study.zonas.eh.min, 0); // the study's figures come from the other zones
+    EXPECT_LT(study.zonas.eh.max, 10000);
+}
+
+TEST(Calculate, FiguresThatOverflowAreRefusedNotShownAsMissing)
+{
+    SetInterfaceLanguage(kEnglish);
+    TEstudio study = roadStudy();
+    for (TPunto& p : study.puntos.points) {
+        p.flux = 3e38f; // klm: every node overflows
+    }
+    const CalcResult result = calculate(study, kStudyRoad);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.message, "The calculation gave values that cannot be represented (E); check the "
+                              "photometric tables and the fluxes.");
+}
+
 TEST(Calculate, ReportsProgressAndStopsWhenCancelled)
 {
     TEstudio study = roadStudy();
