@@ -17,6 +17,24 @@ constexpr const char* kGeneral = "General";
 // Drawing coordinates beyond this are no drawing of ours (and would overflow).
 constexpr long long kMaxPixel = 1000000;
 
+// A real number of the file: `def` when the key is missing, false when its value is not
+// a number or lies outside lo..hi (the file is then not one of ours: a length of "nan"
+// must not become 0 m, nor one of 1e308 a drop of three hundred digits).
+bool readReal(const IniFile& ini, const std::string& section, const char* key, double def, double lo,
+              double hi, double& out)
+{
+    if (!ini.hasKey(section, key)) {
+        out = def;
+        return true;
+    }
+    double v = 0;
+    if (!TryParseDouble(ini.readString(section, key, ""), v) || v < lo || v > hi) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
 std::string branchSection(int b)
 {
     return fmt::format("Ramal{}", b);
@@ -94,9 +112,11 @@ bool LinFile::write(Linaux& circuit, const std::string& path, std::string* messa
 
 bool LinFile::read(Linaux& circuit, const std::string& path, std::string* message)
 {
+    // A circuit of 200 sections takes a few tens of kilobytes.
+    constexpr std::uintmax_t kMaxCircuitFileBytes = 16 << 20;
     std::string bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, &error)) {
+    if (!readInputFile(path, kMaxCircuitFileBytes, bytes, error)) {
         circuit.reset();
         if (message) {
             *message = TextOf(LineText::kCannotOpenFile) + path + "\n" + error;
@@ -132,7 +152,10 @@ LinFile::Place LinFile::fill(Linaux& c, const IniFile& ini)
         return {kGeneral, ""};
     }
     LineParams& p = c.Params;
-    const double drop = ini.readFloat(kGeneral, "MaxcaidaV", 0.03);
+    double drop = 0;
+    if (!readReal(ini, kGeneral, "MaxcaidaV", 0.03, -1e6, 1e6, drop)) {
+        return {kGeneral, "MaxcaidaV"};
+    }
     p.MaxcaidaV = drop > 0 ? drop : 0.03;
     p.LSub = ini.readBool(kGeneral, "LSub", true);
     p.CalcSecAut = ini.readBool(kGeneral, "CalcSecAut", true);
@@ -256,9 +279,20 @@ LinFile::Place LinFile::readElement(Linaux& c, const IniFile& ini, const std::st
         *f.field = static_cast<int>(v);
     }
     t.Numero = index; // the own index: nothing to trust in the file
-    t.Longitud = ini.readFloat(section, "Longitud", 0);
-    t.Potencia = ini.readFloat(section, "Potencia", 0);
-    t.Seccion = ini.readFloat(section, "Seccion", 0);
+    // No circuit section is longer than 100 km, feeds more than 10 MW or has a cable
+    // thicker than 10 000 mm².
+    const struct
+    {
+        const char* key;
+        double* field;
+        double highest;
+    } reals[] = {
+        {"Longitud", &t.Longitud, 1e5}, {"Potencia", &t.Potencia, 1e7}, {"Seccion", &t.Seccion, 1e4}};
+    for (const auto& f : reals) {
+        if (!readReal(ini, section, f.key, 0, 0, f.highest, *f.field)) {
+            return {section, f.key};
+        }
+    }
     return {};
 }
 

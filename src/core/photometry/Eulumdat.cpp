@@ -2,6 +2,7 @@
 
 #include "core/app/Numbers.h"
 #include "core/app/Strings.h"
+#include "core/photometry/Tabla.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,9 @@
 namespace norvak {
 
 namespace {
+
+// Larger lamp fluxes (lm) or powers (W) belong to no luminaire.
+constexpr double kMaxLampValue = 1e7;
 
 // Reads the file's lines in order; every failure names the file and the line.
 class LdtLines
@@ -179,6 +183,14 @@ bool readEulumdat(const std::string& path, ImportedPhotometry& result, std::stri
                 }
             }
         }
+        // Fluxes and powers beyond any lamp are damaged data.
+        for (const int field : {2, 5}) {
+            if (sets > 0 && !(first[field] >= 0 && first[field] <= kMaxLampValue)) {
+                why = fmt::format("{}:{}: {} {} is out of range (0 to {})", path, lineOf(field, 0),
+                                  field == 2 ? "lamp flux" : "wattage", first[field], kMaxLampValue);
+                return false;
+            }
+        }
         if (sets > 0) {
             r.lampCount = std::max(1, static_cast<int>(std::lround(std::min(std::fabs(first[0]), 1e6))));
             r.lampType = at(1, 0);
@@ -243,7 +255,13 @@ bool readEulumdat(const std::string& path, ImportedPhotometry& result, std::stri
             if (!std::isfinite(v) || v < 0) {
                 return in.fail("a luminous intensity cannot be negative");
             }
-            values.push_back(v * conversion);
+            const double value = v * conversion;
+            if (!(value <= kTablaMaxIntensity)) {
+                return in.fail(
+                    fmt::format("a luminous intensity of {} cd/klm is beyond any luminaire (at most {})",
+                                value, kTablaMaxIntensity));
+            }
+            values.push_back(value);
         }
     }
     r.distribution = fullDistribution(planeAngles, gAngles, values, planeSymmetry);

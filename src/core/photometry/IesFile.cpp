@@ -2,6 +2,7 @@
 
 #include "core/app/Numbers.h"
 #include "core/app/Strings.h"
+#include "core/photometry/Tabla.h"
 
 #include <fmt/format.h>
 
@@ -79,11 +80,14 @@ public:
         return true;
     }
 
-    bool fail(const std::string& reason)
+    bool fail(const std::string& reason) { return failAt(line_, reason); }
+    bool failAt(size_t line, const std::string& reason)
     {
-        error_ = fmt::format("{}:{}: {}", path_, line_, reason);
+        error_ = fmt::format("{}:{}: {}", path_, line, reason);
         return false;
     }
+    // The line of the number read last.
+    size_t line() const { return line_; }
 
 private:
     struct Token
@@ -187,6 +191,12 @@ bool readIesFile(const std::string& path, ImportedPhotometry& result, std::strin
     if (!(lumens > 0) && lumens != -1) {
         return in.fail("lumens per lamp must be positive, or -1 for absolute photometry");
     }
+    // Larger lamp fluxes (lm) or powers (W) belong to no luminaire.
+    constexpr double kMaxLampValue = 1e7;
+    if (lumens > kMaxLampValue || !(r.wattage >= 0 && r.wattage <= kMaxLampValue) || multiplier > 1e9 ||
+        ballast > 1e3 || lampFactor > 1e3) {
+        return in.fail("the lumens, the watts or a factor is out of range");
+    }
     std::vector<double> vertical;
     std::vector<double> horizontal;
     if (!in.angles(vertical, nv, 0, 180, "vertical angles") ||
@@ -209,22 +219,33 @@ bool readIesFile(const std::string& path, ImportedPhotometry& result, std::strin
     }
     const double factor = multiplier * ballast * (lampFactorApplies ? lampFactor : 1.0);
     std::vector<double> candela;
+    std::vector<size_t> lineOf; // of each candela value
     candela.reserve(static_cast<size_t>(nv) * static_cast<size_t>(nh));
     for (int i = 0; i < nv * nh; ++i) {
         double v = 0;
         if (!in.number(v, "candela value")) {
             return false;
         }
-        if (!std::isfinite(v) || v < 0) {
-            return in.fail("a candela value cannot be negative");
+        if (!std::isfinite(v) || v < 0 || !std::isfinite(v * factor)) {
+            return in.fail("a candela value cannot be negative or beyond any number");
         }
         candela.push_back(v * factor);
+        lineOf.push_back(in.line());
     }
     LightDistribution d = fullDistribution(horizontal, vertical, candela, symmetry);
     const double luminaireFlux = luminousFlux(d, 0, 180);
     r.lampFlux = lumens > 0 ? lumens * r.lampCount : luminaireFlux;
-    if (!(r.lampFlux > 0)) {
-        return in.fail("the file holds no light");
+    if (!(r.lampFlux > 0) || !std::isfinite(r.lampFlux)) {
+        return in.fail("the file holds no light, or more than any number");
+    }
+    // Per 1000 lm of lamp flux, each value must be one a luminaire can have.
+    for (size_t i = 0; i < candela.size(); ++i) {
+        const double perKlm = candela[i] * (1000.0 / r.lampFlux);
+        if (!(perKlm <= kTablaMaxIntensity)) {
+            return in.failAt(lineOf[i], fmt::format("a candela value of {} cd/klm is beyond any luminaire "
+                                                    "(at most {})",
+                                                    perKlm, kTablaMaxIntensity));
+        }
     }
     for (double& v : d.values) {
         v *= 1000.0 / r.lampFlux;

@@ -29,8 +29,12 @@ bool readPhotometryFile(const std::string& path, ImportedPhotometry& result, std
 
 bool readTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error)
 {
+    // Photometric files with the finest published grids stay below a megabyte.
+    constexpr std::uintmax_t kMaxPhotometryFileBytes = 16 << 20;
     std::string bytes;
-    if (!readWholeFile(path, bytes, &error)) {
+    std::string reason;
+    if (!readInputFile(path, kMaxPhotometryFileBytes, bytes, reason)) {
+        error = fmt::format("{}: {}", path, reason);
         return false;
     }
     const std::string text = decodeFileText(bytes);

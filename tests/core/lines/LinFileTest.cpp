@@ -217,6 +217,13 @@ TEST(LinFile, RefusesFilesThatDoNotDescribeACircuit)
         {"Hijo0=1", "Hijo0=-1", true, "[Ramal0-Tramo1] NHijos"},
         {"Hijo1=2", "Hijo1=9", true, "[Ramal0-Tramo1] Hijo1"},
         {"[General]", "[Generic]", false, "[General]"},
+        {"Longitud=40", "Longitud=nan", false, "[Ramal0-Tramo0] Longitud"},
+        {"Longitud=40", "Longitud=inf", false, "[Ramal0-Tramo0] Longitud"},
+        {"Longitud=40", "Longitud=1e308", false, "[Ramal0-Tramo0] Longitud"},
+        {"Longitud=40", "Longitud=-3", false, "[Ramal0-Tramo0] Longitud"},
+        {"Potencia=150", "Potencia=1e300", false, "[Ramal0-Tramo0] Potencia"},
+        {"Seccion=10", "Seccion=x", false, "[Ramal0-Tramo0] Seccion"},
+        {"MaxcaidaV=0.05", "MaxcaidaV=nan", false, "[General] MaxcaidaV"},
     };
     const std::string good = fixtureText();
     for (const auto& k : cases) {

@@ -121,7 +121,7 @@ TEST(CatalogueImport, MalformedInputChangesNothingAndNamesFileAndLine)
          "defs3.ini:5: [LUMI A] \"../../x.TAB\" must be"},
         {lamp + "[LAMPS 2]\nTIPO=x\n", "defs4.ini:5: [LAMPS 2] unknown section"},
         {"[LAMP 1]\nTIPO=LED\nPOTENCIA=100\n", "defs5.ini:1: [LAMP 1] FLUJO is missing"},
-        {lamp + "[LUMI A]\nIdLAMP=1\nFOTOMETRIA=missing.ldt\n", "import-bad/missing.ldt: No such file"},
+        {lamp + "[LUMI A]\nIdLAMP=1\nFOTOMETRIA=missing.ldt\n", "import-bad/missing.ldt: no existe"},
     };
     int n = 0;
     for (const auto& c : cases) {

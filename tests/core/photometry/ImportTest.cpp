@@ -215,6 +215,14 @@ TEST(Import, MalformedFilesAreRefusedNamingFileAndLine)
         {"candela.ies", replaceLine(ies, 10, "12 x"), ":10: candela value: \"x\" is not a number"},
         {"range.ies", replaceLine(ies, 9, "45"), ":9: horizontal angles 45 to 45"},
         {"photometry.txt", ldt, "not a photometric file"},
+        {"huge.ldt", replaceLine(ldt, 104, "1e40"),
+         ":104: a luminous intensity of 1e+40 cd/klm is beyond any"},
+        {"conversion.ldt", replaceLine(ldt, 24, "1e300"), ":104: a luminous intensity of"},
+        {"flux.ldt", replaceLine(ldt, 29, "1e12"), ":29: lamp flux 1000000000000 is out of range"},
+        {"binary.ldt", replaceLine(ldt, 4, std::string("\x01\x00\x7f", 3)),
+         ":4: number of C planes: \"\\x01\\x00\\x7F\" is not a number"},
+        {"huge.ies", replaceLine(ies, 10, "1e40 1 1 1 1 1 1 1 1 1"),
+         ":10: a candela value of 1.0000000000000001e+39 cd/klm"},
     };
     const auto dir = scratchDir("malformed");
     for (const auto& c : cases) {
