@@ -7,6 +7,7 @@
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/app/Numbers.h"
+#include "core/app/StandardOutput.h"
 #include "core/calc/Calculate.h"
 #include "core/calc/TiltSearch.h"
 #include "core/dialogs/ArrangementBuild.h"
@@ -642,7 +643,9 @@ int searchTilt(Project& p, const Options& o)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     Options o;
     if (const std::string problem = parseArguments(argc, argv, o); !problem.empty()) {
@@ -664,4 +667,12 @@ int main(int argc, char** argv)
         return kFileError;
     }
     return o.tilt ? searchTilt(p, o) : calculateAll(p, o);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What was printed must have reached its destination, or the run failed.
+    return norvak::finishStandardOutput("norvak-calc", run(argc, argv));
 }

@@ -3,6 +3,7 @@
 // table files of the four languages, the pictures and the descriptions; a malformed
 // input changes nothing. See core/photometry/CatalogueImport.h for the definitions.
 #include "CataloguePictures.h"
+#include "core/app/StandardOutput.h"
 #include "core/photometry/CatalogueImport.h"
 
 #include <QGuiApplication>
@@ -33,7 +34,9 @@ int fail(const std::string& message)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     using namespace norvak;
     std::string fotom;
@@ -112,4 +115,12 @@ int main(int argc, char** argv)
     std::printf("norvak-catalog: %zu luminaires and %zu lamps written to %s\n",
                 plan.update.luminaires[0].size(), plan.update.lamps[0].size(), dirs.matrices.c_str());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What was printed must have reached its destination, or the run failed.
+    return norvak::finishStandardOutput("norvak-catalog", run(argc, argv));
 }

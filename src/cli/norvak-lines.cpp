@@ -1,6 +1,7 @@
 // Batch voltage-drop calculation of a circuit file: for every branch, the circuit
 // name, the table of its sections and the final drop.
 #include "core/app/Control.h"
+#include "core/app/StandardOutput.h"
 #include "core/lines/LinFile.h"
 #include "core/lines/Linaux.h"
 #include "core/lines/Mainlineas.h"
@@ -61,7 +62,9 @@ void printTable(const Mainlineas& calc)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     std::string file;
     std::string mode;
@@ -119,4 +122,12 @@ int main(int argc, char** argv)
         fmt::print("{}: {}\n", TextOf(kFinalDropLabel), calc.finalDrop());
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // What was printed must have reached its destination, or the run failed.
+    return norvak::finishStandardOutput("norvak-lines", run(argc, argv));
 }

@@ -3,7 +3,9 @@
 #include "core/app/Control.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -99,22 +101,74 @@ bool readInputFile(const std::string& path, std::uintmax_t maxBytes, std::string
     return true;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file `path` names in the end: symbolic links are followed (a relative target
+// from its link's folder), so that saving through a link replaces what it points to
+// and keeps the link. False after 40 links (a loop).
+bool followLinks(fs::path& path)
+{
+    for (int i = 0; i < 40; ++i) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) {
+            return true;
+        }
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) {
+            return true;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Removes the temporaries a save of `name` in `dir` left behind when it was killed
+// ("." name "." and six characters), once they are a minute old: a younger one may
+// belong to a save still running.
+void removeStaleTemporaries(const fs::path& dir, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() != prefix.size() + 6 || !file.starts_with(prefix) ||
+            !std::all_of(file.begin() + static_cast<ptrdiff_t>(prefix.size()), file.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+            continue;
+        }
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
+            now - fs::last_write_time(it->path(), fileEc) > std::chrono::minutes(1) && !fileEc) {
+            fs::remove(it->path(), fileEc);
+        }
+    }
+}
+
+} // namespace
+
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) {
-        dir = ".";
-    }
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
     auto fail = [&](const std::string& what) {
         if (error) {
             *error = path + ": " + what + ": " + std::strerror(errno);
         }
         return false;
     };
+    fs::path target(path);
+    if (!followLinks(target)) {
+        return fail("cannot follow the link");
+    }
+    fs::path dir = target.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    removeStaleTemporaries(dir, target.filename().string());
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         return fail("cannot create a temporary file");
     }
@@ -135,7 +189,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     }
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         ::fchmod(fd, 0644);
@@ -146,7 +200,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         errno = saved;
         return fail("write failed");
     }
-    if (std::rename(tmpl.c_str(), path.c_str()) != 0) {
+    if (std::rename(tmpl.c_str(), target.c_str()) != 0) {
         const int saved = errno;
         ::unlink(tmpl.c_str());
         errno = saved;

@@ -19,7 +19,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* err
 bool readInputFile(const std::string& path, std::uintmax_t maxBytes, std::string& bytes, std::string& reason);
 
 // Replaces `path` atomically with `bytes`; false with a reason when any step failed,
-// in which case the previous file (if any) is untouched.
+// in which case the previous file (if any) is untouched. A symbolic link is followed:
+// its target is replaced and the link stays. Temporaries that killed saves of the same
+// file left behind (older than a minute) are removed.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 } // namespace norvak

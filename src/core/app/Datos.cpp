@@ -207,8 +207,9 @@ bool TDatos::WriteSettings(std::string* error)
 {
     const std::string path = SettingsPath();
     IniFile ini;
-    // Keep what the file holds beyond these keys (recent entries beyond Count too).
-    ini.load(path);
+    // Keep what the file holds beyond these keys (recent entries beyond Count too); a
+    // file that cannot be read is never replaced by one holding only these keys.
+    const bool readable = ini.load(path, error);
     ini.writeInteger(kMain, "Idioma", language);
     for (const auto& d : kDirectorySettings) {
         ini.writeString(kDirectories, d.key, this->*d.field);
@@ -224,7 +225,7 @@ bool TDatos::WriteSettings(std::string* error)
         ini.writeString(kRecent, std::to_string(i), recentFiles[i]);
     }
 
-    if (ini.save(path, error)) {
+    if (readable && ini.save(path, error)) {
         return true;
     }
     const std::string fallback = configDir_ + settingsFileName(programPath_);

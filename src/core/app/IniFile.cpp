@@ -48,14 +48,22 @@ void IniFile::reindex()
 
 bool IniFile::load(const std::string& path, std::string* error)
 {
+    // Settings, regulation, circuit and definition files take kilobytes; this leaves
+    // room for any real one and keeps a wrong file from taking the memory.
+    constexpr std::uintmax_t kMaxIniFileBytes = 16 << 20;
     leading_.clear();
     sections_.clear();
+    sectionIndex_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         return true;
     }
     std::string bytes;
-    if (!readWholeFile(path, bytes, error)) {
+    std::string reason;
+    if (!readInputFile(path, kMaxIniFileBytes, bytes, reason)) {
+        if (error) {
+            *error = path + ": " + reason;
+        }
         return false;
     }
     parse(bytes);

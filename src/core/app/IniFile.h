@@ -30,7 +30,8 @@ public:
     IniFile() = default;
 
     // Reads `path`. A missing file gives an empty document and true (the Windows
-    // class treats it as empty); an unreadable one gives false and a reason.
+    // class treats it as empty); one that cannot be read, is not a regular file or is
+    // larger than 16 MiB gives false and "path: reason".
     bool load(const std::string& path, std::string* error = nullptr);
     // Parses text already in memory (UTF-8 or Windows-1252 bytes).
     void parse(std::string_view bytes);

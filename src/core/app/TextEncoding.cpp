@@ -149,11 +149,15 @@ std::string decodeFileText(std::string_view bytes)
 
 std::string encodeFileText(std::string_view utf8)
 {
+    // The reader takes valid UTF-8 as UTF-8, so Windows-1252 serves only when its bytes
+    // are not valid UTF-8 too ("Ã©" would come back as "é"); a text that begins with a
+    // byte-order mark keeps it behind the one the reader drops.
     std::string out;
-    if (utf8ToCp1252(utf8, out)) {
+    if (utf8ToCp1252(utf8, out) && (!isValidUtf8(out) || out == utf8)) {
         return out;
     }
-    return std::string(utf8);
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    return utf8.starts_with(kBom) ? std::string(kBom) + std::string(utf8) : std::string(utf8);
 }
 
 } // namespace norvak

@@ -26,7 +26,8 @@ bool utf8ToCp1252(std::string_view utf8, std::string& out);
 // dropped), else decoded from Windows-1252.
 std::string decodeFileText(std::string_view bytes);
 
-// The text as file bytes: Windows-1252 when every character fits, else UTF-8.
+// The text as file bytes: Windows-1252 when every character fits and those bytes do
+// not also read as UTF-8, else UTF-8; decodeFileText gives the text back unchanged.
 std::string encodeFileText(std::string_view utf8);
 
 } // namespace norvak

@@ -293,6 +293,24 @@ TEST_F(CalcTool, PrintsTheResultsOfEveryExample)
     }
 }
 
+TEST_F(CalcTool, OutputThatCannotBeWrittenFailsTheRun)
+{
+    // A full disk behind standard output, for the JSON document and for the tables.
+    for (const std::string args : {" --json -", ""}) {
+        SCOPED_TRACE(args);
+        const std::string err = dir.file("stderr");
+        const std::string command = shellQuoted(tool) + " --lang es --data " + shellQuoted(binDir()) + " " +
+                                    example("Ejemplo vial.psb") + args + " >/dev/full 2>" + err;
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        std::string message;
+        readWholeFile(err, message);
+        EXPECT_NE(message.find("norvak-calc: standard output: No space left on device"), std::string::npos)
+            << message;
+    }
+}
+
 TEST_F(CalcTool, JsonMatchesTheModel)
 {
     const std::string file = exampleBinPath("Ejemplo alternativas.psb");
