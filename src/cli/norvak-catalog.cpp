@@ -108,6 +108,10 @@ int run(int argc, char** argv)
         plan.files.push_back({CatalogueDirectory::Images, row.matriz + ".jpg", polar});
         plan.files.push_back({CatalogueDirectory::Images, row.codigo + ".jpg", polar});
     }
+    // Replacing the catalogue with nothing is never what was meant.
+    if (replace && plan.update.luminaires[0].empty()) {
+        return fail("--replace with no luminaire defined would empty the catalogue; nothing was written");
+    }
     plan.update.replaceAll = replace;
     if (!applyCatalogueImport(plan, dirs, error)) {
         return fail(error);

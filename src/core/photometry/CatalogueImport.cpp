@@ -4,14 +4,21 @@
 #include "core/app/Company.h"
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
+#include "core/app/Strings.h"
 #include "core/photometry/TabFile.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace norvak {
 
@@ -292,6 +299,44 @@ bool planLuminaire(const Definitions& defs, const std::string& section, const st
     return true;
 }
 
+// Every line of a definitions file is blank, a comment (";" or "#"), a "[section]"
+// header or "KEY=value" inside a section; anything else means the file is not the one
+// the user meant to give, and nothing is imported from it. A file without any section
+// defines nothing.
+bool checkDefinitionLines(const Definitions& defs, std::string& error)
+{
+    bool inSection = false;
+    for (size_t i = 0; i < defs.lines.size(); ++i) {
+        const std::string_view t = TrimBlanks(defs.lines[i]);
+        if (t.empty() || t.front() == ';' || t.front() == '#') {
+            continue;
+        }
+        const auto fail = [&](const char* reason) {
+            error = fmt::format("{}:{}: {}: \"{}\"", defs.path, i + 1, reason, PrintableExcerpt(t));
+            return false;
+        };
+        if (t.front() == '[') {
+            if (t.back() != ']') {
+                return fail("a section header must end with \"]\"");
+            }
+            inSection = true;
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos || TrimBlanks(t.substr(0, eq)).empty()) {
+            return fail("neither a [section], a KEY=value line nor a comment");
+        }
+        if (!inSection) {
+            return fail("a key before the first [section]");
+        }
+    }
+    if (!inSection) {
+        error = fmt::format("{}: it holds no definition ([LAMP <id>] or [LUMI <code>] sections)", defs.path);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool planCatalogueImport(const std::vector<std::string>& definitionFiles, CatalogueImportPlan& plan,
@@ -302,7 +347,8 @@ bool planCatalogueImport(const std::vector<std::string>& definitionFiles, Catalo
     for (const auto& path : definitionFiles) {
         Definitions& defs = all.emplace_back();
         defs.path = path;
-        if (!readTextLines(path, defs.lines, error) || !defs.ini.load(path, &error)) {
+        if (!readTextLines(path, defs.lines, error) || !defs.ini.load(path, &error) ||
+            !checkDefinitionLines(defs, error)) {
             return false;
         }
     }
@@ -351,8 +397,71 @@ bool planCatalogueImport(const std::vector<std::string>& definitionFiles, Catalo
     return true;
 }
 
+namespace {
+
+// One output file on its way in: written first to a temporary beside its target, the
+// old file (if any) kept under a second name until the import is committed.
+struct StagedFile
+{
+    std::string target;
+    std::string temporary;
+    std::string backup;  // empty when there was no old file
+    bool placed = false; // the temporary has been renamed over the target
+};
+
+// A new unique name ".<name>.XXXXXX" beside `target` (the shape the atomic writer
+// treats as a leftover of a killed save); false with errno set when none can be made.
+bool uniqueSibling(const std::string& target, std::string& name)
+{
+    const std::filesystem::path p(target);
+    name = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Puts every placed file back as it was and removes every temporary and backup.
+void undo(std::vector<StagedFile>& files)
+{
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->placed) {
+            if (!it->backup.empty()) {
+                std::rename(it->backup.c_str(), it->target.c_str());
+            } else {
+                ::unlink(it->target.c_str());
+            }
+        }
+        for (const std::string* name : {&it->temporary, &it->backup}) {
+            if (!name->empty()) {
+                ::unlink(name->c_str());
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirectories& dirs,
-                          std::string& error)
+                          std::string& error, const ImportStepHook& step)
 {
     const auto directoryOf = [&](CatalogueDirectory d) {
         return d == CatalogueDirectory::Matrices ? dirs.matrices
@@ -367,16 +476,79 @@ bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirect
             return false;
         }
     }
-    return updateCatalogue(dirs.matrices, plan.update, error, [&](std::string& reason) {
-        for (const auto& file : plan.files) {
-            const std::string path =
-                (std::filesystem::path(directoryOf(file.directory)) / file.name).string();
-            if (!writeFileAtomically(path, file.bytes, &reason)) {
+    const auto allowed = [&](const char* what, const std::string& name) { return !step || step(what, name); };
+    const auto failed = [&](const std::string& path, const char* what) {
+        error = fmt::format("{}: {}: {}", path, what, errno != 0 ? std::strerror(errno) : "refused");
+        return false;
+    };
+
+    // 1. Every new file to a temporary beside its target; nothing is replaced yet.
+    std::vector<StagedFile> files;
+    for (const auto& file : plan.files) {
+        StagedFile staged;
+        staged.target = (std::filesystem::path(directoryOf(file.directory)) / file.name).string();
+        errno = 0;
+        bool written = false;
+        if (allowed("write", staged.target) && uniqueSibling(staged.target, staged.temporary)) {
+            const int fd = ::open(staged.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd >= 0) {
+                written = writeAll(fd, file.bytes) && ::fchmod(fd, 0644) == 0;
+                written = ::close(fd) == 0 && written;
+            }
+        }
+        const int saved = errno;
+        files.push_back(std::move(staged));
+        if (!written) {
+            undo(files);
+            errno = saved;
+            return failed(files.back().target, "cannot be written");
+        }
+    }
+
+    // 2. Inside the database transaction: the old files aside, the new ones in place. A
+    // failure of any step, or of the commit, puts every file back as it was.
+    const bool ok = updateCatalogue(dirs.matrices, plan.update, error, [&](std::string& reason) {
+        for (StagedFile& f : files) {
+            errno = 0;
+            std::error_code ec;
+            if (std::filesystem::exists(f.target, ec)) {
+                if (!allowed("keep", f.target) || !uniqueSibling(f.target, f.backup) ||
+                    std::rename(f.target.c_str(), f.backup.c_str()) != 0) {
+                    reason = fmt::format("{}: cannot be kept aside: {}", f.target,
+                                         errno != 0 ? std::strerror(errno) : "refused");
+                    return false;
+                }
+            }
+            if (!allowed("place", f.target) || std::rename(f.temporary.c_str(), f.target.c_str()) != 0) {
+                reason = fmt::format("{}: cannot be replaced: {}", f.target,
+                                     errno != 0 ? std::strerror(errno) : "refused");
+                // The old file goes back at once: it is no longer where it belongs.
+                if (!f.backup.empty()) {
+                    std::rename(f.backup.c_str(), f.target.c_str());
+                    f.backup.clear();
+                }
                 return false;
             }
+            f.temporary.clear();
+            f.placed = true;
+        }
+        if (!allowed("commit", dirs.matrices)) {
+            reason = fmt::format("{}: the commit was refused", dirs.matrices);
+            return false;
         }
         return true;
     });
+    if (!ok) {
+        undo(files);
+        return false;
+    }
+    // 3. Committed: the old files are no longer needed.
+    for (const StagedFile& f : files) {
+        if (!f.backup.empty()) {
+            ::unlink(f.backup.c_str());
+        }
+    }
+    return true;
 }
 
 std::string rtfDocument(const std::string& title, const std::vector<std::string>& paragraphs,

@@ -25,6 +25,7 @@
 #include "core/photometry/PhotometryImport.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,18 @@ struct CatalogueImportPlan
 bool planCatalogueImport(const std::vector<std::string>& definitionFiles, CatalogueImportPlan& plan,
                          std::string& error);
 
-// Writes the plan: the rows into the eight table files of `dirs.matrices` and every
-// output file into its directory, each file replaced atomically. The rows are
-// committed only when every file was written.
+// Called before each step of applying an import with the step ("write" a new file to
+// its temporary, "keep" an old file aside, "place" a new file, "commit") and the path
+// it concerns; false makes that step fail. For tests, which inject failures with it.
+using ImportStepHook = std::function<bool(const char* step, const std::string& path)>;
+
+// Writes the plan, all or nothing, across the databases and the files: every output
+// file goes to a temporary beside its target first; then, inside the transaction of the
+// eight table files of `dirs.matrices`, the old files are moved aside and the new ones
+// renamed into place, and the rows are committed. When any step or the commit fails,
+// every old file is put back, the rows are rolled back and no temporary remains.
 bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirectories& dirs,
-                          std::string& error);
+                          std::string& error, const ImportStepHook& step = {});
 
 // A rich-text document: `title` in bold, then the paragraphs, then the rows of
 // `table` as "label: value" lines. Characters outside ASCII are written as escapes.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <sys/wait.h>
+
 using namespace norvak;
 using namespace norvak::testing;
 
@@ -134,4 +138,148 @@ TEST(CatalogueImport, MalformedInputChangesNothingAndNamesFileAndLine)
     EXPECT_EQ(bytesOf(std::filesystem::path(dirs.matrices) / "LUMI-EN.DB"), before);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dirs.matrices) / "FX-BAD.TAB"));
     EXPECT_FALSE(std::filesystem::exists(root / "x.TAB"));
+}
+
+namespace {
+
+// Every file under `root` with its bytes.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), root).string()] = bytesOf(entry.path());
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
+{
+    const auto root = scratchDir("import-steps");
+    const auto dirs = directoriesIn(root);
+    std::string error;
+    ASSERT_TRUE(importInto({kFixtures + "defs.ini"}, dirs, error)) << error;
+
+    // A second import that changes every file of the first and adds new ones.
+    std::string defs = bytesOf(kFixtures + "defs.ini");
+    defs.replace(defs.find("TEXTO_EN=Test optic."), 20, "TEXTO_EN=Other optic");
+    defs.replace(defs.find("FOTOMETRIA=fx-down.ldt"), 22, "FOTOMETRIA=" + kFixtures + "fx-area.ies");
+    defs.replace(defs.find("FOTOMETRIA=fx-area.ies"), 22, "FOTOMETRIA=" + kFixtures + "fx-area.ies");
+    defs += "\n[LUMI FX-NEW]\nIdLAMP=1\nFOTOMETRIA=" + kFixtures + "fx-down.ldt\nTEXTO=Nueva.\n";
+    CatalogueImportPlan plan;
+    ASSERT_TRUE(planCatalogueImport({writeText(root / "second.ini", defs)}, plan, error)) << error;
+    plan.files.push_back({CatalogueDirectory::Images, "FX-DOWN-F.jpg", "a new picture"});
+    const auto before = snapshot(root);
+
+    int steps = 0;
+    for (int failAt = 0;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        int step = 0;
+        std::string failedStep;
+        const bool ok =
+            applyCatalogueImport(plan, dirs, error, [&](const char* what, const std::string& path) {
+                if (step++ == failAt) {
+                    failedStep = std::string(what) + " " + path;
+                    return false;
+                }
+                return true;
+            });
+        if (ok) {
+            steps = failAt;
+            break;
+        }
+        SCOPED_TRACE(failedStep);
+        EXPECT_EQ(snapshot(root), before); // rows, tables, descriptions, pictures; no temporaries
+        ASSERT_LT(failAt, 100);
+    }
+    // Every file written and placed, every old one kept aside, and the commit: a failure
+    // was injected at each of these steps.
+    int existing = 0;
+    for (const auto& f : plan.files) {
+        const char* sub = f.directory == CatalogueDirectory::Matrices ? "Matrices/"
+                          : f.directory == CatalogueDirectory::Images ? "Imagenes/"
+                                                                      : "Descripciones/";
+        existing += before.contains(sub + f.name) ? 1 : 0;
+    }
+    EXPECT_EQ(existing, 5);
+    EXPECT_EQ(steps, 2 * static_cast<int>(plan.files.size()) + existing + 1);
+    const auto after = snapshot(root);
+    EXPECT_NE(after.at("Descripciones/FX-DOWNING.RTF"), before.at("Descripciones/FX-DOWNING.RTF"));
+    EXPECT_EQ(after.at("Imagenes/FX-DOWN-F.jpg"), "a new picture");
+    EXPECT_TRUE(after.contains("Matrices/FX-NEW.TAB"));
+    for (const auto& [name, bytes] : after) {
+        EXPECT_NE(std::filesystem::path(name).filename().string().front(), '.') << name;
+    }
+    Catalogue catalogue;
+    ASSERT_TRUE(catalogue.open({dirs.matrices}, error)) << error;
+    EXPECT_TRUE(catalogue.findByCode("FX-NEW"));
+}
+
+TEST(CatalogueImport, DefinitionFilesThatDefineNothingAreRefused)
+{
+    const auto root = scratchDir("import-nothing");
+    std::filesystem::create_directory(root / "folder.ini");
+    struct Case
+    {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {writeText(root / "empty.ini", ""), "empty.ini: it holds no definition"},
+        {writeText(root / "comments.ini", "; nothing here\n\n"), "comments.ini: it holds no definition"},
+        {writeText(root / "garbage.ini", std::string("\x7f"
+                                                     "ELF\x02\x01\x01\x00",
+                                                     8)),
+         "garbage.ini:1: neither a [section], a KEY=value line nor a comment: "
+         "\"\\x7FELF\\x02\\x01\\x01\\x00\""},
+        {writeText(root / "stray.ini", "[LAMP 1]\nTIPO=LED\nPOTENCIA=100\nFLUJO=12\nsome words\n"),
+         "stray.ini:5: neither a [section]"},
+        {writeText(root / "before.ini", "TIPO=LED\n[LAMP 1]\n"),
+         "before.ini:1: a key before the first [section]"},
+        {writeText(root / "header.ini", "[LAMP 1\nTIPO=LED\n"), "header.ini:1: a section header must end"},
+        {(root / "folder.ini").string(), "folder.ini: no es un archivo sino una carpeta o un dispositivo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CatalogueImportPlan plan;
+        std::string error;
+        EXPECT_FALSE(planCatalogueImport({c.path}, plan, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST(CatalogueImport, TheToolRefusesToReplaceTheCatalogueWithNothing)
+{
+    const auto root = scratchDir("import-tool");
+    const auto dirs = directoriesIn(root);
+    std::string error;
+    ASSERT_TRUE(importInto({kFixtures + "defs.ini"}, dirs, error)) << error;
+    const auto before = bytesOf(std::filesystem::path(dirs.matrices) / "LUMI.DB");
+    std::filesystem::create_directory(root / "folder.ini");
+    const struct
+    {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {writeText(root / "garbage.ini", "\x01\x02 not a definition\n"),
+         "garbage.ini:1: neither a [section]"},
+        {writeText(root / "empty.ini", ""), "empty.ini: it holds no definition"},
+        {(root / "folder.ini").string(), "folder.ini: no es un archivo"},
+        {writeText(root / "lamps.ini", "[LAMP 9]\nTIPO=LED\nPOTENCIA=10\nFLUJO=1\n"),
+         "--replace with no luminaire defined would empty the catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string err = (root / "stderr").string();
+        const std::string command = "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 '" NORVAK_BIN_DIR
+                                    "/norvak-catalog' --replace --fotom '" +
+                                    root.string() + "' '" + c.file + "' >/dev/null 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_NE(bytesOf(err).find(c.message), std::string::npos) << bytesOf(err);
+        EXPECT_EQ(bytesOf(std::filesystem::path(dirs.matrices) / "LUMI.DB"), before);
+    }
 }
