@@ -57,6 +57,11 @@ size_t decodeOne(std::string_view s, size_t i, char32_t& cp)
 
 } // namespace
 
+size_t utf8CodePointAt(std::string_view s, size_t i, char32_t& cp)
+{
+    return i < s.size() ? decodeOne(s, i, cp) : 0;
+}
+
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {

@@ -12,6 +12,10 @@ namespace norvak {
 // Appends the UTF-8 form of the code point `cp` (at most U+10FFFF).
 void appendUtf8(std::string& out, char32_t cp);
 
+// The code point of the valid UTF-8 sequence at byte `i` of `s` into `cp`, and that
+// sequence's length; 0 when the bytes there are not valid UTF-8 (or `i` is past the end).
+size_t utf8CodePointAt(std::string_view s, size_t i, char32_t& cp);
+
 // True when the bytes form valid UTF-8 (overlong forms and surrogates refused).
 bool isValidUtf8(std::string_view bytes);
 
