@@ -583,7 +583,7 @@ int searchTilt(Project& p, const Options& o)
     }
     TEstudio& study = p.studies[static_cast<size_t>(o.study - 1)];
     const int language = InterfaceLanguage();
-    StudyArrangement arrangement = arrangementFromStudy(study, language);
+    StudyArrangement arrangement = arrangementFromStudy(study);
     const ZoneArrangement& record = arrangement.records[static_cast<size_t>(o.zone)];
     if (!record.inUse || record.code.starts_with("S")) {
         std::fprintf(stderr, "norvak-calc: %s %d: %s\n", label(20).c_str(), o.zone, TextOf(1017).c_str());

@@ -36,7 +36,8 @@ std::string fieldCaption(ArrangementField field)
     static constexpr Caption captions[] = {
         {422, ""}, {410, ""}, {403, " X"}, {403, " Y"}, {318, " Y"}, {622, " X"}, {622, " Y"},
         {427, ""}, {426, ""}, {428, ""},   {420, ""},   {203, ""},   {417, ""},   {418, ""},
-        {209, ""}, {211, ""}, {0, ""},     {884, " X"}, {884, " Y"}, {884, " Z"},
+        {209, ""}, {211, ""}, {0, ""},     {884, " X"}, {884, " Y"}, {884, " Z"}, {409, ""},
+        {206, ""}, {717, ""}, {318, " X"},
     };
     const Caption& c = captions[static_cast<int>(field)];
     if (c.id == 0) {
@@ -51,13 +52,23 @@ std::string fieldCaption(ArrangementField field)
 
 ArrangementResult refusal(int slot, const ZoneArrangement& r, ArrangementField field, int messageId)
 {
+    return arrangementRefusal(slot, r.name, field, TextOf(messageId));
+}
+
+} // namespace
+
+ArrangementResult arrangementRefusal(int slot, const std::string& zoneName, ArrangementField field,
+                                     const std::string& text)
+{
     std::string zone = fmt::format("{} {}", TextOf(20), slot + 1);
     zone.erase(std::remove(zone.begin(), zone.end(), '&'), zone.end());
-    if (!r.name.empty()) {
-        zone += " (" + r.name + ")";
+    if (!zoneName.empty()) {
+        zone += " (" + zoneName + ")";
     }
-    return {false, slot, field, fmt::format("{} - {}: {}", zone, fieldCaption(field), TextOf(messageId))};
+    return {false, slot, field, fmt::format("{} - {}: {}", zone, fieldCaption(field), text), {}};
 }
+
+namespace {
 
 // The numbers of one record, read before the study is touched.
 struct ZoneNumbers
@@ -88,7 +99,10 @@ struct ZoneNumbers
 class RecordReader
 {
 public:
-    RecordReader(int slot, const ZoneArrangement& record) : slot_(slot), r_(record) {}
+    RecordReader(int slot, const ZoneArrangement& record, float length)
+        : slot_(slot), r_(record), length_(length)
+    {
+    }
 
     std::optional<ArrangementResult> read(ZoneNumbers& n)
     {
@@ -120,9 +134,12 @@ public:
             optionalNumber(r_.dimX, ArrangementField::DimensionX, n.dimensions.x);
             optionalNumber(r_.dimY, ArrangementField::DimensionY, n.dimensions.y);
             optionalNumber(r_.dimZ, ArrangementField::DimensionZ, n.dimensions.z);
-            // A row needs a positive spacing, or it would never reach its end.
+            // A row needs a positive spacing, or it would never reach its end, and one
+            // that is not tiny beside the study length.
             if (!failure_ && !(n.spacing > 0)) {
                 failure_ = refusal(slot_, r_, ArrangementField::Spacing, 1009);
+            } else if (!failure_ && length_ > kMaxSpacingsPerLength * n.spacing) {
+                failure_ = refusal(slot_, r_, ArrangementField::Spacing, 5401);
             }
         }
         return failure_;
@@ -165,6 +182,7 @@ private:
 
     int slot_;
     const ZoneArrangement& r_;
+    float length_;
     std::optional<ArrangementResult> failure_;
 };
 
@@ -174,8 +192,9 @@ void setRectangle(TCarril& c, float length, float ylo, float yhi)
     computeFrame(c);
 }
 
+// Builds one zone; without settings (the preview) it gets no road-surface table.
 void buildZone(TZonas& zones, int slot, const ZoneArrangement& r, const ZoneNumbers& n, float length, int nx,
-               float y0, const ArrangementSettings& settings)
+               float y0, const ArrangementSettings* settings)
 {
     TZona& z = zones.zonas[static_cast<size_t>(slot)];
     z.active = true;
@@ -191,7 +210,9 @@ void buildZone(TZonas& zones, int slot, const ZoneArrangement& r, const ZoneNumb
     z.gridSpacingY = n.gridSpacingY;
     z.q0 = n.q0;
     // A surface that cannot be loaded leaves the zone without one: the calculation says so.
-    setZoneSurface(zones, slot, settings.pavementsDir + r.surface);
+    if (settings != nullptr) {
+        setZoneSurface(zones, slot, settings->pavementsDir + r.surface);
+    }
 
     if (slot == kCarriagewayUpper || slot == kCarriagewayLower) {
         z.direction = r.direction == "1" ? 1 : 2;
@@ -217,22 +238,23 @@ void buildZone(TZonas& zones, int slot, const ZoneArrangement& r, const ZoneNumb
     z.colMin = r.colMin;
 }
 
-// Lays out the row of light points of one zone, from d0 - n S up to 8 L.
+// Lays out the row of light points of one zone from `firstX` up to `lastX`, the side
+// counter starting at the first point. Without settings (the preview) the points get
+// no photometric table and are all shown.
 void buildRow(TPuntos& points, int slot, const ZoneArrangement& r, const ZoneNumbers& n, float length,
-              float y0, const ArrangementSettings& settings)
+              float y0, double firstX, double lastX, const ArrangementSettings* settings)
 {
     const double spacing = n.spacing;
     const double l = length;
-    const double count = StepCount(7 * l, spacing);
     const char first = r.code.empty() ? 'C' : r.code.front();
     const bool upperFirst = r.code.size() > 1 && r.code[1] == 'S';
     const float lower = y0 - n.setback;
     const float upper = y0 + n.width + n.setback;
     const float centre = y0 + n.width / 2;
-    const std::string tablePath = settings.luminairesDir + r.photometricFile;
+    const std::string tablePath = settings != nullptr ? settings->luminairesDir + r.photometricFile : "";
 
-    double x = n.initialDistance - count * spacing;
-    for (long j = 0; x <= 8 * l; ++j, x += spacing) {
+    double x = firstX;
+    for (long j = 0; x <= lastX; ++j, x += spacing) {
         TPunto p;
         resetPoint(p, TVector(static_cast<float>(x), y0, n.height));
         p.code = r.luminaireCode;
@@ -242,7 +264,9 @@ void buildRow(TPuntos& points, int slot, const ZoneArrangement& r, const ZoneNum
         p.powerText = r.powerText;
         p.power = r.totalPower;
         // A table that cannot be loaded leaves the point without one: the calculation says so.
-        setPointTable(points, p, tablePath, settings.owner);
+        if (settings != nullptr) {
+            setPointTable(points, p, tablePath, settings->owner);
+        }
         p.photo = r.photo;
         p.scheme = r.scheme;
         p.polar = r.polar;
@@ -261,7 +285,7 @@ void buildRow(TPuntos& points, int slot, const ZoneArrangement& r, const ZoneNum
             x = l;
         }
         const double t = std::trunc(10000 * x);
-        p.shown = t >= 0 && t <= std::trunc(10000 * l);
+        p.shown = settings == nullptr || (t >= 0 && t <= std::trunc(10000 * l));
 
         // Side by the code; bilateral and central rows stand in pairs at one x, central
         // ones as two back-to-back luminaires on the centre line.
@@ -292,7 +316,7 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
         if (!r.inUse) {
             continue;
         }
-        if (auto failure = RecordReader(slot, r).read(numbers[static_cast<size_t>(slot)])) {
+        if (auto failure = RecordReader(slot, r, length).read(numbers[static_cast<size_t>(slot)])) {
             return *failure;
         }
     }
@@ -306,13 +330,16 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
             continue;
         }
         const ZoneNumbers& n = numbers[static_cast<size_t>(slot)];
-        buildZone(study.zonas, slot, r, n, length, nx, y0, settings);
+        buildZone(study.zonas, slot, r, n, length, nx, y0, &settings);
         if (hasRow(r)) {
             TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
             z.spacing = n.spacing;
             z.initialDistance = n.initialDistance;
             z.setback = n.setback;
-            buildRow(study.puntos, slot, r, n, length, y0, settings);
+            // From n spacings before d0 (n = trunc(7 L / S)) up to 8 L.
+            const double count = StepCount(7.0 * length, n.spacing);
+            buildRow(study.puntos, slot, r, n, length, y0, n.initialDistance - count * n.spacing, 8.0 * length,
+                     &settings);
         }
         y0 += n.width;
     }
@@ -321,6 +348,34 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
     updateBounds(study.zonas);
     updatePointBounds(study.puntos);
     return {};
+}
+
+void buildArrangementPreview(TEstudio& out, const ArrangementRecords& records, float length, int nx,
+                             const ColourSet& colours)
+{
+    clearPoints(out.puntos);
+    resetZones(out.zonas, -1, colours);
+    float y0 = 0;
+    for (int slot = kMaxZones - 1; slot >= 0 && length != 0; --slot) {
+        const ZoneArrangement& r = records[static_cast<size_t>(slot)];
+        ZoneNumbers n;
+        if (!r.inUse || RecordReader(slot, r, length).read(n) || !(n.width > 0)) {
+            continue;
+        }
+        const bool row = hasRow(r);
+        if (row && !(n.initialDistance >= 0 && n.initialDistance <= n.spacing)) {
+            continue;
+        }
+        buildZone(out.zonas, slot, r, n, length, nx, y0, nullptr);
+        if (row && n.height > 0) {
+            buildRow(out.puntos, slot, r, n, length, y0, n.initialDistance, length, nullptr);
+        }
+        y0 += n.width;
+    }
+    out.superficie.areaMin = TVector(0, 0, 0);
+    out.superficie.areaMax = TVector(length, y0, 0);
+    updateBounds(out.zonas);
+    updatePointBounds(out.puntos);
 }
 
 ArrangementResult arrangementLength(const ArrangementRecords& records, float& length)
@@ -347,23 +402,18 @@ ArrangementResult arrangementLength(const ArrangementRecords& records, float& le
 
 namespace {
 
-// A number in its shortest decimal form with the separator of `language`.
-std::string plainDecimal(float value, int language)
+// A value exactly, in its shortest form that reads back as the same float, with ".".
+std::string exactText(float value)
 {
-    std::string s = fmt::format("{}", value);
-    if (const auto p = s.find('.'); p != std::string::npos) {
-        s[p] = DecimalSeparatorFor(language);
-    }
-    return s;
+    return fmt::format("{}", value);
 }
 
 } // namespace
 
-StudyArrangement arrangementFromStudy(const TEstudio& study, int language)
+StudyArrangement arrangementFromStudy(const TEstudio& study)
 {
     StudyArrangement result;
     result.nx.clear();
-    const auto fixed = [language](double v, int decimals) { return FormatNumber(v, decimals, language); };
     for (int slot = 0; slot < kMaxZones; ++slot) {
         const TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
         ZoneArrangement& r = result.records[static_cast<size_t>(slot)];
@@ -388,18 +438,20 @@ StudyArrangement arrangementFromStudy(const TEstudio& study, int language)
             hi = componentMax(hi, v);
         }
         r.surface = z.pav ? z.pav->name : "R1";
-        r.q0 = fixed(z.q0, 2);
-        r.width = fixed(hi.y - lo.y, 2);
-        r.observerX = fixed(z.observer.x, 2);
-        r.observerY = fixed(z.observer.y, 2);
-        r.length = fixed(hi.x, 2);
-        r.spacing = fixed(z.spacing, 2);
-        r.initialDistance = fixed(z.initialDistance, 2);
-        r.setback = fixed(z.setback, 2);
-        r.gridSpacingX = fixed(z.gridSpacingX, 2);
-        r.gridSpacingY = fixed(z.gridSpacingY, 2);
-        r.gridPointsY = fixed(z.requestedNy, 0);
-        result.nx = fixed(z.requestedNx, 0);
+        r.q0 = exactText(z.q0);
+        // In double, so that the width of a zone high up the stack does not carry the
+        // rounding of its edges' sum.
+        r.width = exactText(static_cast<float>(static_cast<double>(hi.y) - static_cast<double>(lo.y)));
+        r.observerX = exactText(z.observer.x);
+        r.observerY = exactText(z.observer.y);
+        r.length = exactText(hi.x);
+        r.spacing = exactText(z.spacing);
+        r.initialDistance = exactText(z.initialDistance);
+        r.setback = exactText(z.setback);
+        r.gridSpacingX = fmt::format("{}", z.gridSpacingX);
+        r.gridSpacingY = fmt::format("{}", z.gridSpacingY);
+        r.gridPointsY = std::to_string(z.requestedNy);
+        result.nx = std::to_string(z.requestedNx);
         r.code = z.arrangement;
         r.laneCount = std::to_string(z.laneCount);
         r.direction = std::to_string(z.direction);
@@ -410,15 +462,15 @@ StudyArrangement arrangementFromStudy(const TEstudio& study, int language)
         if (p == pts.end()) {
             continue;
         }
-        r.height = fixed(p->base.z, 2);
-        r.arm = fixed(p->arm, 2);
-        r.maintenance = fixed(p->maintenance, 2);
-        r.flux = fixed(p->flux, 2);
-        r.tilt = fixed(p->tilt(), 0);
-        r.factorF = plainDecimal(p->flashedArea, language);
-        r.dimX = plainDecimal(p->dimensions.x, language);
-        r.dimY = plainDecimal(p->dimensions.y, language);
-        r.dimZ = plainDecimal(p->dimensions.z, language);
+        r.height = exactText(p->base.z);
+        r.arm = exactText(p->arm);
+        r.maintenance = exactText(p->maintenance);
+        r.flux = exactText(p->flux);
+        r.tilt = exactText(p->tilt());
+        r.factorF = exactText(p->flashedArea);
+        r.dimX = exactText(p->dimensions.x);
+        r.dimY = exactText(p->dimensions.y);
+        r.dimZ = exactText(p->dimensions.z);
         r.luminaireCode = p->code;
         r.family = p->family;
         r.lamp = p->lamp;

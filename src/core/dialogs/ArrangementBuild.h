@@ -116,17 +116,33 @@ enum class ArrangementField
     DimensionX,
     DimensionY,
     DimensionZ,
+    Surface,
+    LuminaireCode,
+    PhotometricFile,
+    GridPointsX,
 };
 
 // Outcome of an operation on the records. On failure `slot` and `field` say which
-// value was refused and `message` says so in the interface language.
+// value was refused and `message` says so in the interface language; `caption` is
+// the caption of the box that shows it (empty: the application title).
 struct ArrangementResult
 {
     bool ok = true;
     int slot = -1;
     ArrangementField field = ArrangementField::Width;
     std::string message;
+    std::string caption;
 };
+
+// A refusal of the value `field` of slot `slot` (zone name `zoneName`, may be empty):
+// "<Zona n> (<name>) - <field caption>: <text>".
+ArrangementResult arrangementRefusal(int slot, const std::string& zoneName, ArrangementField field,
+                                     const std::string& text);
+
+// A row may not hold more than this many spacings per study length: with a spacing
+// that is tiny beside another zone's, the row (which runs over fifteen study lengths)
+// would hold millions of light points.
+inline constexpr float kMaxSpacingsPerLength = 100;
 
 // Replaces the study's zones, lanes and light points as a whole by those the records
 // describe, with the study length `length` and the grid count along the road `nx`
@@ -136,10 +152,10 @@ struct ArrangementResult
 // study's caches; one that cannot be loaded leaves its zone or point without a table
 // (the calculation then refuses).
 //
-// Every number is read before anything changes: a value that does not convert, or a
-// row spacing that is not positive, refuses the build and leaves the study exactly as
-// it was. Empty luminaire dimensions and factor F (a catalogue row without them) read
-// as 0.
+// Every number is read before anything changes: a value that does not convert, a row
+// spacing that is not positive or too small for the study length (see
+// kMaxSpacingsPerLength), refuses the build and leaves the study exactly as it was.
+// Empty luminaire dimensions and factor F (a catalogue row without them) read as 0.
 ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& records, float length, int nx,
                                    const ArrangementSettings& settings);
 
@@ -147,16 +163,26 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
 // have a row of light points; 0 when none has.
 ArrangementResult arrangementLength(const ArrangementRecords& records, float& length);
 
-// The records the road arrangement dialog shows for a study, with numbers in the
-// display patterns and the decimal separator of `language`, and the common grid
-// count along the road ("20" when no zone is in use).
+// The records a study was built from, and the common grid count along the road ("20"
+// when no zone is in use). Numbers are written exactly, in their shortest form with
+// ".", so that building the records again gives the same study; a slot's light-point
+// fields come from the first point of the study whose zone is that slot.
 struct StudyArrangement
 {
     ArrangementRecords records;
     std::string nx = "20";
 };
 
-StudyArrangement arrangementFromStudy(const TEstudio& study, int language);
+StudyArrangement arrangementFromStudy(const TEstudio& study);
+
+// The preview of the records: zones stacked and outlined as the build does, without
+// road-surface or photometric tables, and of each row only the points from d0 up to
+// the study length (all shown, the side counter starting at d0) and only when the
+// height is positive. A slot is left out when a value does not read, its width is not
+// positive, or its row has a spacing that is not positive or an initial distance
+// outside 0..spacing. `out` is emptied first.
+void buildArrangementPreview(TEstudio& out, const ArrangementRecords& records, float length, int nx,
+                             const ColourSet& colours);
 
 // Copies a catalogue row into a record, as choosing a luminaire in the database does:
 // identity, files, power text (NLAMP "x" POTENCIA " W"), flux (NLAMP x FLUJO), total

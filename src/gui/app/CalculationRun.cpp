@@ -34,24 +34,29 @@ QString ProgressItem(const TEstudio& study, const CalcProgress& progress)
     return {};
 }
 
-CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir, TfrmProgreso& progress)
+void RunWithProgress(TfrmProgreso& progress, const std::function<void(const std::atomic<bool>& cancel)>& work)
 {
     std::atomic<bool> cancel{false};
     const QMetaObject::Connection onCancel =
         QObject::connect(&progress, &TfrmProgreso::cancelRequested, [&cancel] { cancel.store(true); });
-
     QEventLoop loop;
-    CalcResult result;
-    // The worker reports through queued calls, so the window is only touched on its own
-    // thread (calls still queued when the window goes are dropped with it). The study's
-    // names are read for the item text, never written.
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    std::thread worker([&] {
+        work(cancel);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    progress.hide();
+    QObject::disconnect(onCancel);
+}
+
+std::function<void(int percent, const QString& item)> progressReporter(TfrmProgreso& progress)
+{
+    // Calls still queued when the window goes are dropped with it.
     TfrmProgreso* window = &progress;
-    CalcOptions options;
-    options.cancel = &cancel;
-    options.dataDir = dataDir;
-    options.progress = [&study, window](const CalcProgress& p) {
-        const int percent = static_cast<int>(std::lround(p.fraction * 100));
-        const QString item = ProgressItem(study, p);
+    return [window](int percent, const QString& item) {
         QMetaObject::invokeMethod(
             window,
             [window, percent, item] {
@@ -60,17 +65,23 @@ CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir,
             },
             Qt::QueuedConnection);
     };
+}
 
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
-    std::thread worker([&] {
+CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir, TfrmProgreso& progress)
+{
+    CalcResult result;
+    // The worker reports through queued calls, so the window is only touched on its own
+    // thread. The study's names are read for the item text, never written.
+    const auto report = progressReporter(progress);
+    RunWithProgress(progress, [&](const std::atomic<bool>& cancel) {
+        CalcOptions options;
+        options.cancel = &cancel;
+        options.dataDir = dataDir;
+        options.progress = [&study, &report](const CalcProgress& p) {
+            report(static_cast<int>(std::lround(p.fraction * 100)), ProgressItem(study, p));
+        };
         result = calculate(study, kind, options);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
-    worker.join();
-    progress.hide();
-    QObject::disconnect(onCancel);
     return result;
 }
 

@@ -9,12 +9,25 @@
 
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 namespace norvak::gui {
 
 class TfrmProgreso;
 
 // The item shown for a stage of the run (the zone's name while its grid is computed).
 QString ProgressItem(const TEstudio& study, const CalcProgress& progress);
+
+// Runs `work` on a worker thread while the progress window is shown application-modal
+// and the interface keeps repainting; returns when the work has ended. `work` gets the
+// flag that the window's Cancel sets. It must report to the window only through queued
+// calls (see progressReporter).
+void RunWithProgress(TfrmProgreso& progress, const std::function<void(const std::atomic<bool>& cancel)>& work);
+
+// A function the worker calls to show a percentage and an item in the window; each call
+// is queued to the interface thread.
+std::function<void(int percent, const QString& item)> progressReporter(TfrmProgreso& progress);
 
 // Calculates `study` for the study kind with the EFICIENCIA.INI of `dataDir`. Returns
 // when the worker has finished (a cancelled run says so in the result).

@@ -11,6 +11,7 @@
 #include "gui/app/Pictures.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
+#include "gui/dialogs/Formdispreg.h"
 #include "gui/project/Formdatpry.h"
 #include "gui/view/Formdxf.h"
 #include "gui/view/Formprogreso.h"
@@ -73,7 +74,7 @@ std::array<int, 3> StatusPanelWidths(int width)
 TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), barra1_(new QToolBar(this)),
       datPry_(new TfrmDatPry(this)), opciones_(new TformOpc(this)), progreso_(new TfrmProgreso(this)),
-      editDescripcio_(new TaoFormEditDescripcio(this))
+      editDescripcio_(new TaoFormEditDescripcio(this)), dispReg_(new TfrmDispReg(this))
 {
     setObjectName("frmPrincipal");
     setWindowIcon(CommandIcon("norvak"));
@@ -568,6 +569,7 @@ void TfrmPrincipal::NuevoBtnClick()
         closeAllStudyWindows();
         if (PromptService::runModal(*datPry_) == QDialog::Accepted) {
             mnNuevaVentanaClick();
+            freshStudy_ = activeStudy_;
             RefreshStudyWindows();
             mnDefZonaClick();
         }
@@ -724,8 +726,97 @@ void TfrmPrincipal::btDXFClick()
 
 void TfrmPrincipal::mnDefZonaClick()
 {
-    notAvailable();
+    TDatos& datos = TDatos::Instance();
+    if (datos.project.studyKind == kStudyArea) {
+        // The exterior zones dialog is not there yet.
+        notAvailable();
+        RefreshStudyWindows();
+        return;
+    }
+    if (activeStudy_.isNull() && hasProject()) {
+        // A project without study windows (its new study's arrangement was cancelled):
+        // the arrangement starts a new study.
+        mnNuevaVentanaClick();
+        freshStudy_ = activeStudy_;
+    }
+    if (!activeStudy_.isNull() && runArrangement(activeStudy_, -1) == QDialog::Accepted) {
+        datos.resultsValid = false;
+        datos.modified = true;
+        RefreshCommandState();
+        ResultBtnClick();
+    }
     RefreshStudyWindows();
+    RefreshCommandState();
+}
+
+int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
+{
+    TDatos& datos = TDatos::Instance();
+    TfrmDispReg::Host host;
+    host.studyKind = datos.project.studyKind;
+    host.progress = progreso_;
+    host.studyRebuilt = [this](bool recalculated) {
+        TDatos& d = TDatos::Instance();
+        d.modified = true;
+        d.resultsValid = recalculated;
+        RefreshCommandState();
+        RefreshStudyWindows();
+    };
+    dispReg_->setHost(std::move(host));
+    const int result = dispReg_->runFor(view->estudio(), slot);
+    if (dispReg_->state().nameChanged()) {
+        datos.modified = true;
+    }
+    if (result != QDialog::Accepted && view == freshStudy_) {
+        removeStudyWindow(view);
+    }
+    freshStudy_ = nullptr;
+    if (result == QDialog::Accepted && !activeStudy_.isNull()) {
+        activeStudy_->fitToExtents();
+    }
+    return result;
+}
+
+void TfrmPrincipal::removeStudyWindow(TfrmVista* view)
+{
+    QMdiSubWindow* sub = subWindowOf(view);
+    if (sub == nullptr) {
+        return;
+    }
+    closingStudies_ = true;
+    if (activeStudy_ == view) {
+        activeStudy_ = nullptr;
+    }
+    mergeStudyMenus();
+    delete sub;
+    closingStudies_ = false;
+    const QList<TfrmVista*> views = studyWindows();
+    if (!views.isEmpty()) {
+        activeStudy_ = views.last();
+    }
+    RefreshCommandState();
+}
+
+bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
+{
+    TDatos& datos = TDatos::Instance();
+    if (view == nullptr) {
+        return false;
+    }
+    if (datos.project.studyKind == kStudyArea) {
+        notAvailable();
+        return false;
+    }
+    if (runArrangement(view, slot) != QDialog::Accepted) {
+        RefreshStudyWindows();
+        RefreshCommandState();
+        return false;
+    }
+    datos.modified = true;
+    datos.resultsValid = false;
+    RefreshStudyWindows();
+    RefreshCommandState();
+    return true;
 }
 
 void TfrmPrincipal::ResultBtnClick()

@@ -33,6 +33,7 @@ namespace norvak::gui {
 class TaoFormEditDescripcio;
 class TfrmDXF;
 class TfrmDatPry;
+class TfrmDispReg;
 class TfrmProgreso;
 class TfrmVista;
 class TformOpc;
@@ -67,9 +68,16 @@ public:
     TaoFormEditDescripcio& descriptionEditor() const { return *editDescripcio_; }
     // The DXF dialog, null until "Insertar DXF" was first used.
     TfrmDXF* dxfDialog() const { return dxf_; }
+    TfrmDispReg& arrangementDialog() const { return *dispReg_; }
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
+
+    // The zone dialog of the study kind on zone `slot` of `view`'s study, as a double
+    // click in the study view opens it: for road and ambient studies the road
+    // arrangement dialog with that zone shown. True when it was accepted; the study is
+    // then marked changed (not recalculated).
+    bool openZoneDialog(TfrmVista* view, int slot);
 
 public slots:
     void RefreshCommandState();
@@ -135,6 +143,11 @@ private:
     void notAvailable();
     // Shows the warnings of a file read or a calculation in one box (nothing when none).
     void showWarnings(const std::vector<std::string>& warnings);
+    // Runs the road arrangement dialog on `view`'s study; Accepted when it rebuilt it.
+    int runArrangement(TfrmVista* view, int slot);
+    // Removes a study window without closing the project (a new study whose first
+    // arrangement was cancelled).
+    void removeStudyWindow(TfrmVista* view);
     void tile(Qt::Orientation orientation);
     QString statusResultText() const;
 
@@ -156,6 +169,10 @@ private:
     TfrmProgreso* progreso_;
     TaoFormEditDescripcio* editDescripcio_;
     TfrmDXF* dxf_ = nullptr; // made at its first use
+    TfrmDispReg* dispReg_;
+    // The study window New (or Define zone without a study) made for its first
+    // arrangement: cancelling that arrangement removes it.
+    QPointer<TfrmVista> freshStudy_;
     QString commandLineFile_;
     bool closingStudies_ = false;
     bool calculating_ = false;

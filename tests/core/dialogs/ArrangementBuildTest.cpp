@@ -287,7 +287,7 @@ TEST_F(ArrangementBuild, RefusalNamesSlotAndFieldAndLeavesTheStudyAsItWas)
     records[1] = rowZone("Calzada superior", "10", "B", "30", "0");
     records[3] = rowZone("Calzada inferior", "10", "UI", "30", "15");
     build(30);
-    const StudyArrangement before = arrangementFromStudy(study, kEnglish);
+    const StudyArrangement before = arrangementFromStudy(study);
     const size_t pointCount = study.puntos.points.size();
     const TVector areaMax = study.superficie.areaMax;
 
@@ -310,6 +310,8 @@ TEST_F(ArrangementBuild, RefusalNamesSlotAndFieldAndLeavesTheStudyAsItWas)
         {3, &ZoneArrangement::dimZ, "150 mm", ArrangementField::DimensionZ, 1008},
         {1, &ZoneArrangement::spacing, "0", ArrangementField::Spacing, 1009}, // would never end
         {3, &ZoneArrangement::spacing, "-20", ArrangementField::Spacing, 1009},
+        // Beside a study length of 30 a row of 0,25 m would hold some 1800 points.
+        {3, &ZoneArrangement::spacing, "0,25", ArrangementField::Spacing, 5401},
     };
     for (const Case& c : cases) {
         ArrangementRecords broken = records;
@@ -322,7 +324,7 @@ TEST_F(ArrangementBuild, RefusalNamesSlotAndFieldAndLeavesTheStudyAsItWas)
         EXPECT_NE(r.message.find(broken[static_cast<size_t>(c.slot)].name), std::string::npos) << r.message;
 
         EXPECT_EQ(study.puntos.points.size(), pointCount) << c.text;
-        EXPECT_EQ(arrangementFromStudy(study, kEnglish).records, before.records) << c.text;
+        EXPECT_EQ(arrangementFromStudy(study).records, before.records) << c.text;
         EXPECT_EQ(study.superficie.areaMax.y, areaMax.y) << c.text;
         EXPECT_EQ(study.puntos.tablas.references(kTableFile), static_cast<int>(pointCount)) << c.text;
     }
@@ -377,24 +379,24 @@ TEST_F(ArrangementBuild, EachZoneColourGoesToTheZoneFieldOfTheSameName)
 
 TEST_F(ArrangementBuild, StudyReadsBackIntoTheRecordsItWasBuiltFrom)
 {
-    records[0] = plainZone("Acera superior", "4.00");
-    records[1] = rowZone("Calzada superior", "7.50", "B", "32.50", "10.00");
+    records[0] = plainZone("Acera superior", "4");
+    records[1] = rowZone("Calzada superior", "7.5", "B", "32.5", "10");
     records[1].direction = "2";
-    records[2] = plainZone("Mediana", "2.00");
+    records[2] = plainZone("Mediana", "2");
     records[2].surface = "R1";
-    records[3] = rowZone("Calzada inferior", "7.50", "TI", "30.00", "0.00");
+    records[3] = rowZone("Calzada inferior", "7.5", "TI", "30", "0");
     records[3].tilt = "10";
     records[3].surface = "R2";
-    records[4] = plainZone("Acera inferior", "4.00");
+    records[4] = plainZone("Acera inferior", "4");
     for (size_t slot = 0; slot < records.size(); ++slot) {
         ZoneArrangement& r = records[slot];
         if (r.inUse) {
             r.colFill = 0x00112233;
             r.colMin = kNoColour;
-            r.length = "32.50";
+            r.length = "32.5";
             r.laneCount = slot == 1 || slot == 3 ? "2" : "0";
             r.direction = slot == 1 ? "2" : "1";
-            r.observerY = "3.00";
+            r.observerY = "3";
         }
     }
     float length = 0;
@@ -402,7 +404,7 @@ TEST_F(ArrangementBuild, StudyReadsBackIntoTheRecordsItWasBuiltFrom)
     EXPECT_FLOAT_EQ(length, 32.5f);
     build(length, 16);
 
-    const StudyArrangement back = arrangementFromStudy(study, kEnglish);
+    const StudyArrangement back = arrangementFromStudy(study);
     EXPECT_EQ(back.nx, "16");
     for (size_t slot = 0; slot < records.size(); ++slot) {
         if (records[slot].inUse) {
@@ -412,21 +414,63 @@ TEST_F(ArrangementBuild, StudyReadsBackIntoTheRecordsItWasBuiltFrom)
             EXPECT_EQ(back.records[slot].code, "S") << slot;
         }
     }
+}
 
-    // The texts of another language build the same study.
-    const StudyArrangement spanish = arrangementFromStudy(study, kSpanish);
-    EXPECT_EQ(spanish.records[1].width, "7,50");
-    TEstudio again;
-    ASSERT_TRUE(ApplyArrangement(again, spanish.records, length, 16, settings).ok);
-    EXPECT_EQ(arrangementFromStudy(again, kEnglish).records, back.records);
-    EXPECT_EQ(again.puntos.points.size(), study.puntos.points.size());
+TEST_F(ArrangementBuild, StudyReadsBackTheExactValuesNotTheirDisplay)
+{
+    // Values that the dialog's patterns would round ("0.00", and "0" for the tilt).
+    records[4] = plainZone("Acera inferior", "3.333");
+    records[3] = rowZone("Calzada inferior", "33.333", "UI", "33.333", "1.125");
+    records[3].q0 = "0.085";
+    records[3].tilt = "7.5";
+    records[3].height = "8.125";
+    records[3].observerY = "20.0495";
+    build(33.333f);
+
+    const ZoneArrangement r = arrangementFromStudy(study).records[3];
+    EXPECT_EQ(r.width, "33.333");
+    EXPECT_EQ(r.q0, "0.085");
+    EXPECT_EQ(r.tilt, "7.5");
+    EXPECT_EQ(r.height, "8.125");
+    EXPECT_EQ(r.spacing, "33.333");
+    EXPECT_EQ(r.initialDistance, "1.125");
+    EXPECT_EQ(r.observerY, "20.0495");
+    EXPECT_EQ(r.length, "33.333");
+    EXPECT_EQ(arrangementFromStudy(study).records[4].width, "3.333");
+}
+
+TEST_F(ArrangementBuild, PreviewShowsTheRowFromTheInitialDistanceToTheLength)
+{
+    records[4] = plainZone("Acera inferior", "4");
+    records[3] = rowZone("Calzada inferior", "10", "TS", "20", "0");
+    records[1] = rowZone("Calzada superior", "10", "B", "20", "5");
+    records[1].height = "0"; // no points without a height
+    records[0] = rowZone("Acera superior", "3", "UI", "20", "25"); // d0 beyond the spacing: left out
+    TEstudio preview;
+    buildArrangementPreview(preview, records, 20, 10, defaultColours());
+
+    EXPECT_FALSE(preview.zonas.zonas[0].hasOutline());
+    EXPECT_TRUE(preview.zonas.zonas[1].hasOutline());
+    EXPECT_FLOAT_EQ(preview.zonas.zonas[1].bboxMin.y, 14); // slot 0 takes no width
+    ASSERT_EQ(preview.puntos.points.size(), 2u);
+    // The staggered row starts on the lower side at d0 (the build starts it by parity),
+    // and no point has a table.
+    const TPunto& first = preview.puntos.points[0];
+    const TPunto& second = preview.puntos.points[1];
+    EXPECT_FLOAT_EQ(first.base.x, 0);
+    EXPECT_FLOAT_EQ(first.base.y, 4 - 0.5f);
+    EXPECT_FLOAT_EQ(second.base.x, 20);
+    EXPECT_FLOAT_EQ(second.base.y, 14 + 0.5f);
+    EXPECT_TRUE(first.shown && second.shown);
+    EXPECT_EQ(first.tabla, nullptr);
+    EXPECT_EQ(preview.zonas.zonas[3].pav, nullptr);
 }
 
 TEST(ArrangementFromStudy, EmptyStudyGivesUnusedSlotsAndDefaultGridCount)
 {
     TEstudio study;
     study.zonas.zonas[2].name = "Mediana";
-    const StudyArrangement a = arrangementFromStudy(study, kSpanish);
+    const StudyArrangement a = arrangementFromStudy(study);
     EXPECT_EQ(a.nx, "20");
     for (const ZoneArrangement& r : a.records) {
         EXPECT_FALSE(r.inUse);

@@ -39,16 +39,16 @@ inline ZoneArrangement plainZone(const std::string& name, const std::string& wid
     r.surface = "R3";
     r.q0 = "0.07";
     r.width = width;
-    r.observerX = "60.00";
-    r.observerY = "2.00";
+    r.observerX = "60";
+    r.observerY = "2";
     r.gridPointsY = "4";
-    r.gridSpacingX = "2.00";
-    r.gridSpacingY = "1.00";
+    r.gridSpacingX = "2";
+    r.gridSpacingY = "1";
     r.laneCount = "2";
     r.direction = "1";
-    r.spacing = "0.00";
-    r.initialDistance = "0.00";
-    r.setback = "0.00";
+    r.spacing = "0";
+    r.initialDistance = "0";
+    r.setback = "0";
     return r;
 }
 
@@ -60,12 +60,12 @@ inline ZoneArrangement rowZone(const std::string& name, const std::string& width
     r.code = code;
     r.spacing = spacing;
     r.initialDistance = initialDistance;
-    r.setback = "0.50";
-    r.height = "8.00";
-    r.arm = "1.00";
+    r.setback = "0.5";
+    r.height = "8";
+    r.arm = "1";
     r.tilt = "5";
-    r.maintenance = "0.80";
-    r.flux = "10.00";
+    r.maintenance = "0.8";
+    r.flux = "10";
     r.factorF = "0.05";
     r.dimX = "600";
     r.dimY = "300";

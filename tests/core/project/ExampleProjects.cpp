@@ -144,7 +144,7 @@ TEstudio roadStudy(const ProductData& data, ArrangementRecords records, const st
     TEstudio study;
     resetZones(study.zonas, -1, defaultColours());
     // The dialog shows every zone with the colours of the settings.
-    const ArrangementRecords shown = arrangementFromStudy(study, kSpanish).records;
+    const ArrangementRecords shown = arrangementFromStudy(study).records;
     for (size_t slot = 0; slot < records.size(); ++slot) {
         ZoneArrangement& r = records[slot];
         const ZoneArrangement& c = shown[slot];

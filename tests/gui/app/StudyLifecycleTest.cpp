@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -150,23 +151,45 @@ TEST_F(LifecycleTest, CancellingTheOpenDialogKeepsTheProjectOpen)
     EXPECT_EQ(window().studyWindows().size(), 2);
 }
 
-TEST_F(LifecycleTest, NewCreatesOneStudyWindowAfterTheProjectDialog)
+TEST_F(LifecycleTest, NewLeadsToTheZoneDialogOfTheStudyKind)
 {
-    openProject(2);
-    prompts_.modal = [](QDialog& dialog) {
-        auto& datPry = dynamic_cast<TfrmDatPry&>(dialog);
-        datPry.reload();
-        datPry.codigo()->setText("Avenida");
-        datPry.AceptarBtnClick();
-        return dialog.result();
-    };
-    window().NuevoBtnClick();
-    EXPECT_EQ(window().studyWindows().size(), 1);
-    EXPECT_EQ(datos().project.code, "Avenida");
-    EXPECT_TRUE(datos().modified);
-    // Define zone follows; its window is not part of the program yet.
-    ASSERT_FALSE(prompts_.asked.empty());
-    EXPECT_EQ(prompts_.asked.back().text, QString::fromStdString(TextOf(1016)));
+    for (const bool road : {true, false}) {
+        openProject(2);
+        prompts_.asked.clear();
+        QStringList shown;
+        int studiesDuringArrangement = 0;
+        prompts_.modal = [&](QDialog& dialog) {
+            shown << dialog.objectName();
+            if (auto* datPry = dynamic_cast<TfrmDatPry*>(&dialog)) {
+                datPry->reload();
+                datPry->codigo()->setText("Avenida");
+                (road ? datPry->rbViario() : datPry->rbExterior())->setChecked(true);
+                datPry->AceptarBtnClick();
+                return dialog.result();
+            }
+            studiesDuringArrangement = static_cast<int>(window().studyWindows().size());
+            return static_cast<int>(QDialog::Rejected);
+        };
+        window().NuevoBtnClick();
+        EXPECT_EQ(datos().project.code, "Avenida");
+        EXPECT_TRUE(datos().modified);
+        if (road) {
+            // The arrangement dialog works on the new study; cancelling its first
+            // arrangement leaves no empty study window behind.
+            EXPECT_EQ(shown, (QStringList{"frmDatPry", "frmDispReg"}));
+            EXPECT_EQ(studiesDuringArrangement, 1);
+            EXPECT_TRUE(window().studyWindows().isEmpty());
+            EXPECT_EQ(window().activeStudy(), nullptr);
+        } else {
+            // The exterior zones dialog is not there yet: the study stays to be drawn.
+            EXPECT_EQ(shown, QStringList{"frmDatPry"});
+            EXPECT_EQ(window().studyWindows().size(), 1);
+            ASSERT_FALSE(prompts_.asked.empty());
+            EXPECT_EQ(prompts_.asked.back().text, QString::fromStdString(TextOf(1016)));
+        }
+        datos().modified = false;
+        window().mnPCerrarClick();
+    }
 }
 
 TEST_F(LifecycleTest, CancelAtTheSavePromptKeepsEverything)
