@@ -8,6 +8,7 @@
 #include "gui/app/CalculationRun.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
+#include "gui/app/TranslateControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -167,20 +168,7 @@ TaoFormCalculInclinacio::TaoFormCalculInclinacio(QWidget* parent)
 
 void TaoFormCalculInclinacio::applyTexts()
 {
-    setWindowTitle(Text(tagOf(this)));
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const int tag = tagOf(w);
-        if (tag <= 0) {
-            continue;
-        }
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            box->setTitle(Text(tag));
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(Text(tag));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            button->setText(Text(tag));
-        }
-    }
+    TranslateControls(this);
 }
 
 QCheckBox* TaoFormCalculInclinacio::boundBox(TiltObjective objective, int bound) const

@@ -8,6 +8,7 @@
 #include "gui/app/HelpViewer.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
+#include "gui/app/TranslateControls.h"
 #include "gui/calc/FormCalculInclinacio.h"
 #include "gui/requirements/Formfc.h"
 #include "gui/requirements/Formtipovia.h"
@@ -373,6 +374,10 @@ void TfrmDispReg::build()
         auto* label = new QLabel(punto);
         label->setObjectName(name);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long catalogue text must not widen the dialog: it is cut, and shown whole
+        // as the label's tooltip.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setMinimumWidth(120);
         labels_[text] = label;
         return label;
     };
@@ -437,6 +442,10 @@ void TfrmDispReg::build()
     imagenPto_->setObjectName("ImagenPto");
     imagenPto_->setFixedSize(133, 133);
     imagenPto_->setAlignment(Qt::AlignCenter);
+    // Its room stays when it is hidden, so that choosing a luminaire does not resize the dialog.
+    QSizePolicy keep = imagenPto_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    imagenPto_->setSizePolicy(keep);
     pg->addWidget(imagenPto_, 4, 4, pr - 4, 1, Qt::AlignTop);
     pg->setColumnStretch(1, 1);
     pointWidgets.insert(pointWidgets.end(),
@@ -450,7 +459,7 @@ void TfrmDispReg::build()
     auto* vg = new QVBoxLayout(dimensiones);
     imagen_ = new PreviewArea(dimensiones);
     imagen_->setObjectName("Imagen");
-    imagen_->setMinimumSize(240, 200);
+    imagen_->setMinimumSize(380, 240);
     imagen_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     imagen_->resized = [this] { redrawPreview(); };
     anchoTotal_ = new QLabel(dimensiones);
@@ -515,19 +524,7 @@ void TfrmDispReg::build()
 
 void TfrmDispReg::applyTexts()
 {
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const int tag = tagOf(w);
-        if (tag <= 0) {
-            continue;
-        }
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            box->setTitle(Text(tag));
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(Text(tag));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            button->setText(Text(tag));
-        }
-    }
+    TranslateControls(this);
     for (int i = 0; i < kZoneColourItems; ++i) {
         colores_->setItemText(i, Text(kColourTexts[i]));
     }
@@ -619,6 +616,7 @@ void TfrmDispReg::sync()
     }
     for (const auto& [text, label] : labels_) {
         label->setText(qs(s.field(text).shown));
+        label->setToolTip(label->text());
     }
     pavimento_->setCurrentIndex(pavimento_->findText(qs(s.field(T::Surface).value())));
     carriles_->setValue(QString::fromStdString(s.field(T::LaneCount).shown).toInt());
@@ -818,7 +816,13 @@ void TfrmDispReg::tiltToolClick()
     TaoFormCalculInclinacio::Host host;
     host.studyKind = host_.studyKind;
     host.progress = host_.progress;
-    host.studyRebuilt = host_.studyRebuilt;
+    host.studyRebuilt = [this](bool recalculated) {
+        // The tilt field shows the result at once, behind the search dialog.
+        changed();
+        if (host_.studyRebuilt) {
+            host_.studyRebuilt(recalculated);
+        }
+    };
     tilt_->runFor(*study_, state_, settings(), host);
     changed();
 }

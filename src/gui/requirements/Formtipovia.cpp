@@ -4,6 +4,7 @@
 #include "core/model/Estudio.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
+#include "gui/app/TranslateControls.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -141,18 +142,7 @@ TfrmTVia& TfrmTVia::shared()
 
 void TfrmTVia::applyTexts()
 {
-    setWindowTitle(Text(tagOf(this)));
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const int tag = tagOf(w);
-        if (tag <= 0) {
-            continue;
-        }
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            box->setTitle(Text(tag));
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(Text(tag));
-        }
-    }
+    TranslateControls(this);
 }
 
 void TfrmTVia::prepare(TEstudio& study, const std::string& zoneName)
