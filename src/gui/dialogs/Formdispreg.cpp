@@ -459,7 +459,7 @@ void TfrmDispReg::build()
     auto* vg = new QVBoxLayout(dimensiones);
     imagen_ = new PreviewArea(dimensiones);
     imagen_->setObjectName("Imagen");
-    imagen_->setMinimumSize(380, 240);
+    imagen_->setMinimumSize(170, 240);
     imagen_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     imagen_->resized = [this] { redrawPreview(); };
     anchoTotal_ = new QLabel(dimensiones);
@@ -519,6 +519,7 @@ void TfrmDispReg::build()
     layout->addLayout(buttons);
 
     zoneControls_ = {zoneGroup_, disposicion, malla, luminancias};
+    resize(1240, 640);
     tilt_ = new TaoFormCalculInclinacio(this);
 }
 

@@ -213,5 +213,24 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
     EXPECT_TRUE(datos().resultsValid);
 }
 
+TEST_F(RoadDialogsTest, TheStudyViewOpensTheArrangementOnTheZoneItWasAskedFor)
+{
+    int shown = -1;
+    prompts_.modal = [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmDispReg&>(dialog);
+        shown = d.state().shownSlot();
+        d.AceptarBtnClick();
+        return d.result();
+    };
+    EXPECT_TRUE(window().openZoneDialog(window().activeStudy(), 3));
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(datos().modified);
+    EXPECT_FALSE(datos().resultsValid); // marked changed, not calculated
+
+    // The next activation without a zone asked for shows the first zone in use again.
+    window().mnDefZonaClick();
+    EXPECT_EQ(shown, 0);
+}
+
 } // namespace
 } // namespace norvak::gui::test
