@@ -25,8 +25,10 @@ add_custom_target(norvak_catalogue ALL DEPENDS ${NORVAK_CATALOGUE_STAMP})
 # The photometry tests also check the catalogue the build lays beside the program; the
 # test targets are defined after this file, hence the deferred call.
 function(norvak_catalogue_before_tests)
-  if(TARGET test_core_photometry)
-    add_dependencies(test_core_photometry norvak_catalogue)
-  endif()
+  foreach(test test_core_photometry test_gui_photometry)
+    if(TARGET ${test})
+      add_dependencies(${test} norvak_catalogue)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL norvak_catalogue_before_tests)
