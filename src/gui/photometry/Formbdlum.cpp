@@ -421,7 +421,7 @@ void TfrmBDLum::selectRow(int row)
         const QModelIndex index = model_->index(row, 0);
         grid_->setCurrentIndex(index);
         grid_->selectRow(row);
-        grid_->scrollTo(index);
+        grid_->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     showCurrentRecord();
 }
