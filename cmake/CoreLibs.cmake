@@ -13,6 +13,7 @@ set(NORVAK_CORE_DEPS
   "dxf:app model"
   "lines:app"
   "reports:app model"
+  "results:app model requirements"
 )
 
 set(NORVAK_CORE_LIBS "")

@@ -13,6 +13,10 @@
 #include "core/dialogs/ArrangementBuild.h"
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
+#include "core/results/Compliance.h"
+#include "core/results/QualityParameters.h"
+#include "core/results/QualityTables.h"
+#include "core/results/ResultsCsv.h"
 
 #include "cli/norvak-calc/CliText.h"
 #include "cli/norvak-calc/StandardFigures.h"
@@ -74,6 +78,8 @@ constexpr const char* kHelpText =
     "                      \"area\", \"Eav\", \"power\", \"pdi\"}]}, \"zones\": [{\"slot\", \"name\",\n"
     "                      \"calculated\", \"nx\", \"ny\", \"dx\", \"dy\", \"Eh\", \"Ev\", \"L\", \"Lv\",\n"
     "                      \"TI\", \"G\", \"SR\", \"class\", \"lanes\": [{\"Eh\", \"L\", \"Ul\"}],\n"
+    "                      \"compliance\": [{\"class\", \"figure\", \"bound\", \"required\",\n"
+    "                      \"value\", \"met\"}],\n"
     "                      \"en13201_3\": {\"field\": {\"start\", \"length\", \"along\", \"across\",\n"
     "                      \"row\"}, \"Eh\", \"Lav\", \"U0\", \"Ul\", \"TI\", \"Lv\", \"glare_observer\",\n"
     "                      \"EIR\", \"EIR_lower\", \"EIR_upper\", \"strip\", \"lanes\": [{\"y\", \"Lav\",\n"
@@ -83,6 +89,11 @@ constexpr const char* kHelpText =
     "                      computed is null, and so are en13201_3 (zones not calculated by\n"
     "                      that method) and en13201_5 (area studies). The classic figures\n"
     "                      of the zones are given under either method\n"
+    "                      \"compliance\" holds one entry per figure the zone's lighting\n"
+    "                      class requires (figure Lm, U0, Ul, TI, SR, Em or Emin; bound\n"
+    "                      min or max): met is true or false, compared at the precision\n"
+    "                      the tables show (two decimals, one for lux and TI), and null\n"
+    "                      when the figure was not computed\n"
     "  --csv DIR           write, per study K and calculated zone SLOT, the file\n"
     "                      DIR/studyK-zoneSLOT.csv with the interior grid nodes:\n"
     "                      x,y,Eh,Ev,L,counts (counts: 1 when the node is inside the zone)\n"
@@ -304,35 +315,7 @@ public:
     {
         return FormatNumber(v, decimals, lang_) + unit;
     }
-    // A figure that was not computed (-1) shows "-".
-    std::string figure(float v, int decimals, const char* unit = "") const
-    {
-        return v == -1 ? std::string("-") : number(v, decimals, unit);
-    }
-
-    // The statistics grid of the results windows: one column per quantity.
-    void statistics(const std::vector<std::pair<int, const Statistics*>>& columns,
-                    const std::string& indent) const
-    {
-        std::vector<std::vector<std::string>> rows(6);
-        rows[0].push_back("");
-        static constexpr int labels[] = {554, 553, 555, 556, 557};
-        for (size_t r = 0; r < 5; ++r) {
-            rows[r + 1].push_back(TextOf(labels[r]));
-        }
-        for (const auto& [heading, s] : columns) {
-            const bool luminance = heading == 552;
-            const char* unit = luminance ? " (cd/m²)" : " (lux)";
-            const int decimals = luminance ? 2 : 1;
-            rows[0].push_back(TextOf(heading));
-            rows[1].push_back(figure(s->max, decimals, unit));
-            rows[2].push_back(figure(s->avg, decimals, unit));
-            rows[3].push_back(figure(s->min, decimals, unit));
-            rows[4].push_back(figure(s->minOverAvg, 2));
-            rows[5].push_back(figure(s->minOverMax, 2));
-        }
-        printGrid(rows, indent);
-    }
+    void printTable(const TextTable& rows, const std::string& indent) const { printGrid(rows, indent); }
 
     void study(const TEstudio& s, int kind, int index) const
     {
@@ -342,11 +325,7 @@ public:
         printMethod(s);
         std::puts(globalCaption(s).c_str());
         const bool area = kind == kStudyArea;
-        if (area) {
-            statistics({{551, &s.zonas.eh}, {892, &s.zonas.ev}}, "  ");
-        } else {
-            statistics({{551, &s.zonas.eh}}, "  ");
-        }
+        printTable(GlobalTable(s.zonas, area, lang_), "  ");
         std::puts("");
         std::puts(TextOf(563).c_str());
         for (int slot = 0; slot < kMaxZones; ++slot) {
@@ -377,39 +356,48 @@ public:
     void zone(const TZona& z, int slot, bool area) const
     {
         zoneHeader(z, slot);
-        if (area) {
-            statistics({{551, &z.eh}, {892, &z.ev}, {552, &z.lum}}, "    ");
-            std::puts("");
-            return;
-        }
-        statistics({{551, &z.eh}, {552, &z.lum}}, "    ");
-        if (z.laneCount > 0) {
+        printTable(ZoneTable(z, area, lang_), "    ");
+        if (!area && z.laneCount > 0) {
             for (int k = 0; k < z.laneCount; ++k) {
                 const TCarril& lane = z.lanes[static_cast<size_t>(k)];
                 std::puts(fmt::format("    {} {}", TextOf(559), k + 1).c_str());
-                statistics({{551, &lane.eh}, {552, &lane.lum}}, "      ");
-                std::puts(fmt::format("      {}: {}", TextOf(1040), figure(lane.longitudinalUniformity, 2))
+                printTable(LaneTable(lane, lang_), "      ");
+                std::puts(fmt::format("      {}: {}", TextOf(1040), FigureText(lane.longitudinalUniformity, 2, lang_))
                               .c_str());
             }
             std::puts(fmt::format("    {}", TextOf(561)).c_str());
-            printGrid({{"L velo", figure(z.maxVeilingLuminance, 2, " cd/m²")},
-                       {"TI", figure(z.ti, 1, " %")},
-                       {"G", figure(z.g, 2)},
-                       {"SR", figure(z.sr, 2)}},
-                      "      ");
+            printTable(GlareTable(GlareOf(z, lang_)), "      ");
         }
+        compliance(z);
         std::puts("");
+    }
+
+    // Each required figure of the zone's class: requirement, value and verdict.
+    void compliance(const TZona& z) const
+    {
+        const std::vector<Requirement> verdicts = ZoneCompliance(z);
+        if (verdicts.empty()) {
+            return;
+        }
+        std::puts(fmt::format("    {} {}: {}", VerdictMark(Overall(verdicts)), verdicts.front().className,
+                              VerdictText(Overall(verdicts), lang_))
+                      .c_str());
+        TextTable rows;
+        for (const Requirement& q : verdicts) {
+            rows.push_back({FigureKey(q.figure), q.bound == Bound::AtLeast ? ">=" : "<=",
+                            FigureText(q.required, q.decimals, lang_),
+                            q.value ? FigureText(*q.value, q.decimals, lang_) : "-",
+                            std::string(VerdictMark(q.verdict)) + " " + VerdictText(q.verdict, lang_)});
+        }
+        printTable(rows, "      ");
     }
 
     void energy(const TParamEficiencia& e) const
     {
-        std::puts(fmt::format("{}: {}", TextOf(565), TextOf(888)).c_str());
-        printGrid({{TextOf(566), number(e.efficiency, 2, " (m²·lux/W)")},
-                   {TextOf(567), number(e.minimumReference, 2, " (m²·lux/W)")},
-                   {TextOf(568), number(e.recommendedReference, 2, " (m²·lux/W)")},
-                   {TextOf(569), number(e.index, 2)},
-                   {TextOf(570), e.rating}},
-                  "  ");
+        TextTable rows = EnergyTable(e, lang_);
+        std::puts(fmt::format("{}: {}", TextOf(565), rows.front().back()).c_str());
+        rows.erase(rows.begin());
+        printTable(rows, "  ");
     }
 
 private:
@@ -417,6 +405,21 @@ private:
 };
 
 // ---- JSON --------------------------------------------------------------------------
+
+// The verdicts of the zone's class: one object per required figure.
+std::string jsonCompliance(const TZona& z)
+{
+    std::string out;
+    for (const Requirement& q : ZoneCompliance(z)) {
+        out += fmt::format(R"({}{{"class": {}, "figure": "{}", "bound": "{}", "required": {}, "value": {}, "met": {}}})",
+                           out.empty() ? "" : ", ", jsonString(q.className), FigureKey(q.figure),
+                           q.bound == Bound::AtLeast ? "min" : "max", q.required,
+                           q.value ? jsonNumber(static_cast<float>(*q.value)) : "null",
+                           q.verdict == Verdict::NotComputed ? "null"
+                                                             : (q.verdict == Verdict::Met ? "true" : "false"));
+    }
+    return out;
+}
 
 std::string jsonZone(const TEstudio& study, int slot)
 {
@@ -431,11 +434,11 @@ std::string jsonZone(const TEstudio& study, int slot)
     return fmt::format(
         R"({{"slot": {}, "name": {}, "calculated": {}, "nx": {}, "ny": {}, "dx": {}, "dy": {}, )"
         R"("Eh": {}, "Ev": {}, "L": {}, "Lv": {}, "TI": {}, "G": {}, "SR": {}, "class": {}, )"
-        R"("lanes": [{}], "en13201_3": {}}})",
+        R"("lanes": [{}], "en13201_3": {}, "compliance": [{}]}})",
         slot, jsonString(z.name), z.calculate ? "true" : "false", z.grid.nx, z.grid.ny, jsonNumber(z.grid.dx),
         jsonNumber(z.grid.dy), jsonStatistics(z.eh), jsonStatistics(z.ev), jsonStatistics(z.lum),
         jsonNumber(z.maxVeilingLuminance), jsonNumber(z.ti), jsonNumber(z.g), jsonNumber(z.sr),
-        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot));
+        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot), jsonCompliance(z));
 }
 
 std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& studies, int kind)
@@ -468,27 +471,10 @@ std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& s
 
 bool writeCsv(const std::string& dir, std::vector<TEstudio>& studies, std::string& error)
 {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    std::vector<std::string> written;
     for (size_t i = 0; i < studies.size(); ++i) {
-        for (int slot = 0; slot < kMaxZones; ++slot) {
-            TZona& z = studies[i].zonas.zonas[static_cast<size_t>(slot)];
-            if (!z.calculate || z.grid.empty()) {
-                continue;
-            }
-            std::string text = "x,y,Eh,Ev,L,counts\n";
-            for (int r = 1; r <= z.grid.ny; ++r) {
-                for (int c = 1; c <= z.grid.nx; ++c) {
-                    const TVector& n = z.grid.nodes[r][c];
-                    text += fmt::format("{},{},{},{},{},{}\n", n.x, n.y, z.grid.eh[r][c], z.grid.ev[r][c],
-                                        z.grid.lum[r][c], nodeInside(z, r, c) ? 1 : 0);
-                }
-            }
-            const std::string path =
-                (fs::path(dir) / fmt::format("study{}-zone{}.csv", i + 1, slot)).string();
-            if (!writeFileAtomically(path, text, &error)) {
-                return false;
-            }
+        if (!WriteStudyCsv(dir, studies[i], static_cast<int>(i) + 1, written, error)) {
+            return false;
         }
     }
     return true;

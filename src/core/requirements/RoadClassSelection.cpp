@@ -41,41 +41,10 @@ bool lessNoCase(const std::string& a, const std::string& b)
     });
 }
 
-std::vector<std::string> splitClasses(std::string_view text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', start)) {
-        parts.emplace_back(text.substr(start, slash - start));
-        start = slash + 1;
-    }
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
 template <typename T> const T* findClass(const std::vector<T>& table, const std::string& name)
 {
     const auto it = std::find_if(table.begin(), table.end(), [&](const T& c) { return c.name == name; });
     return it != table.end() ? &*it : nullptr;
-}
-
-RequirementRow requirementRow(const RoadClassification& t, const std::string& name, int language)
-{
-    const auto fixed = [language](double v, int decimals, const char* unit = "") {
-        return FormatNumber(v, decimals, language) + unit;
-    };
-    if (const MEClass* c = findClass(t.me, name)) {
-        return {ClassTable::ME,
-                {name, fixed(c->lm, 2, " cd/m²"), fixed(c->ug, 2), fixed(c->ul, 2), fixed(c->ti, 2, " %"),
-                 fixed(c->sr, 2)}};
-    }
-    if (const SClass* c = findClass(t.s, name)) {
-        return {ClassTable::S, {name, fixed(c->emed, 1, " lux"), fixed(c->emin, 1, " lux")}};
-    }
-    if (const CEClass* c = findClass(t.ce, name)) {
-        return {ClassTable::CE, {name, fixed(c->em, 1, " lux"), fixed(c->ug, 2)}};
-    }
-    return {};
 }
 
 // The number a cell shows, read up to its first blank (so without its unit); 0 when
@@ -119,6 +88,37 @@ void storeClassValues(ZoneRequirements& r, const std::string& cls, const Require
 }
 
 } // namespace
+
+std::vector<std::string> SplitClasses(std::string_view text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', start)) {
+        parts.emplace_back(text.substr(start, slash - start));
+        start = slash + 1;
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+RequirementRow RequirementRowFor(const RoadClassification& t, const std::string& name, int language)
+{
+    const auto fixed = [language](double v, int decimals, const char* unit = "") {
+        return FormatNumber(v, decimals, language) + unit;
+    };
+    if (const MEClass* c = findClass(t.me, name)) {
+        return {ClassTable::ME,
+                {name, fixed(c->lm, 2, " cd/m²"), fixed(c->ug, 2), fixed(c->ul, 2), fixed(c->ti, 2, " %"),
+                 fixed(c->sr, 2)}};
+    }
+    if (const SClass* c = findClass(t.s, name)) {
+        return {ClassTable::S, {name, fixed(c->emed, 1, " lux"), fixed(c->emin, 1, " lux")}};
+    }
+    if (const CEClass* c = findClass(t.ce, name)) {
+        return {ClassTable::CE, {name, fixed(c->em, 1, " lux"), fixed(c->ug, 2)}};
+    }
+    return {};
+}
 
 std::vector<std::string> RequirementHeadings(ClassTable table, int language)
 {
@@ -226,8 +226,8 @@ void RoadClassSelection::chooseValue(int index)
     choosePollution(0);
 
     rows_.clear();
-    for (const std::string& part : splitClasses(solution_)) {
-        rows_.push_back(requirementRow(tables_, part, language_));
+    for (const std::string& part : SplitClasses(solution_)) {
+        rows_.push_back(RequirementRowFor(tables_, part, language_));
     }
     selectRow(0);
 }
@@ -291,7 +291,7 @@ void RecomputeRequirements(TEstudio& study, const RoadClassification& tables)
         // The class is looked up by its name, so the values stay right even when the
         // file's road types or situations changed since the study was saved. The
         // language only changes how the values are shown on the way, not what is read.
-        const RequirementRow row = requirementRow(tables, r.lightingClass, kSpanish);
+        const RequirementRow row = RequirementRowFor(tables, r.lightingClass, kSpanish);
         storeClassValues(r, r.lightingClass, &row);
         r.upwardLightLimit = UpwardLightLimit(r.lightPollution);
     }

@@ -44,6 +44,14 @@ struct RequirementRow
 // for ClassTable::None.
 std::vector<std::string> RequirementHeadings(ClassTable table, int language);
 
+// The classes of a lighting-class text: its parts between "/" (the whole text when it
+// has none).
+std::vector<std::string> SplitClasses(std::string_view text);
+
+// The requirement row of the class named `name` (exact name, looked up in the ME, then
+// the S, then the CE table), its values shown in `language`.
+RequirementRow RequirementRowFor(const RoadClassification& tables, const std::string& name, int language);
+
 // The upward-light limit of a light-pollution item: the number that stands before its
 // last "%" (0 when there is none).
 double UpwardLightLimit(std::string_view pollutionText);

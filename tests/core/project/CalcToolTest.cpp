@@ -363,6 +363,67 @@ TEST_F(CalcTool, JsonMatchesTheModel)
     }
 }
 
+TEST_F(CalcTool, JsonJudgesEachZoneAgainstItsClass)
+{
+    // The road example's carriageways (ME3b) miss only the surround ratio, 0.29 < 0.50;
+    // its sidewalks meet S3; the car park's zones (CE3) miss the uniformity 0.40.
+    const struct
+    {
+        std::string file;
+        int slot;
+        std::vector<std::tuple<std::string, std::string, double, bool>> expected;
+    } cases[] = {
+        {"Ejemplo vial.psb",
+         1,
+         {{"Lm", "min", 1.0, true},
+          {"U0", "min", 0.4, true},
+          {"Ul", "min", 0.6, true},
+          {"TI", "max", 15, true},
+          {"SR", "min", 0.5, false}}},
+        {"Ejemplo vial.psb", 4, {{"Em", "min", 7.5, true}, {"Emin", "min", 1.5, true}}},
+        {"Ejemplo aparcamiento.psb",
+         0,
+         {{"Em", "min", 15, true}, {"U0", "min", 0.4, false}}},
+        {"Ejemplo aparcamiento.psb", 2, {}}, // not calculated, no class
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(example(c.file) + " --json -");
+        ASSERT_EQ(r.status, 0) << r.err;
+        Json doc;
+        ASSERT_TRUE(JsonParser(r.out).parse(doc)) << r.out;
+        const Json* zone = nullptr;
+        for (const Json& z : doc["studies"][0]["zones"].items) {
+            if (z["slot"].number == c.slot) {
+                zone = &z;
+            }
+        }
+        ASSERT_NE(zone, nullptr) << c.file << " " << c.slot;
+        const Json& list = (*zone)["compliance"];
+        ASSERT_EQ(list.items.size(), c.expected.size()) << c.file << " " << c.slot;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const auto& [figure, bound, required, met] = c.expected[i];
+            const Json& q = list[i];
+            EXPECT_EQ(q["class"].text, (*zone)["class"].text);
+            EXPECT_EQ(q["figure"].text, figure) << c.file << " " << i;
+            EXPECT_EQ(q["bound"].text, bound);
+            EXPECT_DOUBLE_EQ(q["required"].number, required);
+            ASSERT_EQ(q["met"].kind, Json::Bool);
+            EXPECT_EQ(q["met"].number != 0, met) << c.file << " " << figure;
+            // The value is the zone's own figure.
+            const Json& z = *zone;
+            const bool road = z["class"].text.starts_with("ME");
+            const double value = figure == "Lm"     ? z["L"]["avg"].number
+                                 : figure == "U0"   ? (road ? z["L"]["u0"] : z["Eh"]["u0"]).number
+                                 : figure == "Ul"   ? std::min(z["lanes"][0]["Ul"].number, z["lanes"][1]["Ul"].number)
+                                 : figure == "TI"   ? z["TI"].number
+                                 : figure == "SR"   ? z["SR"].number
+                                 : figure == "Em"   ? z["Eh"]["avg"].number
+                                                    : z["Eh"]["min"].number;
+            EXPECT_EQ(q["value"].number, value) << c.file << " " << figure;
+        }
+    }
+}
+
 TEST_F(CalcTool, CsvHoldsTheNodesOfEveryCalculatedZone)
 {
     const ToolRun r = run(example("Ejemplo aparcamiento.psb") + " --csv " + shellQuoted(dir.file("csv")));

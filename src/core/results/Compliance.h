@@ -1,0 +1,92 @@
+// Whether a zone meets the lighting class assigned to it: one verdict per required
+// value of the class, from the zone's stored requirements and its calculated figures.
+//
+// Which figure answers which requirement:
+//   ME classes  Lm  >= required  the zone's average grid luminance
+//               U0  >= required  the zone's luminance min/average
+//               Ul  >= required  the lowest longitudinal uniformity of its lanes in use
+//               TI  <= required  the zone's threshold increment
+//               SR  >= required  the zone's surround ratio
+//   S classes   Emed >= required the zone's average horizontal illuminance
+//               Emin >= required its minimum horizontal illuminance
+//   CE classes  Em  >= required  the zone's average horizontal illuminance
+//               U0  >= required  its horizontal illuminance min/average
+//
+// A required value of 0 means the class sets no requirement on that figure (the ME6
+// surround ratio, the longitudinal uniformity of the wet-road classes): it gets no
+// verdict. A figure the calculation did not produce (a zone not calculated, TI or SR
+// left at -1, Ul or TI of a zone without lanes) gives the verdict NotComputed.
+//
+// The comparison is made at the precision the results are shown with (two decimals;
+// one for lux and for TI), so a mark never contradicts the figures beside it: a
+// uniformity of 0.396 is shown as 0.40 and meets a required 0.40.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norvak {
+
+struct TZona;
+
+enum class Verdict
+{
+    Met,
+    NotMet,
+    NotComputed,
+};
+
+// Which side of the required value a figure must stay on.
+enum class Bound
+{
+    AtLeast,
+    AtMost,
+};
+
+// The quantity a requirement is about (also its key in the batch tool's JSON).
+enum class RequiredFigure
+{
+    Lm,   // average luminance, cd/m2
+    U0L,  // luminance overall uniformity
+    Ul,   // longitudinal uniformity
+    TI,   // threshold increment, %
+    SR,   // surround ratio
+    Emed, // average illuminance, lux (S and CE classes)
+    Emin, // minimum illuminance, lux
+    U0E,  // illuminance overall uniformity
+};
+
+struct Requirement
+{
+    std::string className; // the class that sets it ("ME3b")
+    RequiredFigure figure = RequiredFigure::Lm;
+    Bound bound = Bound::AtLeast;
+    double required = 0;
+    std::optional<double> value; // none when not computed
+    int decimals = 2;            // precision of the comparison
+    // The column of the class's requirement row that shows the required value
+    // (1 = the first value after the class name).
+    int column = 1;
+    Verdict verdict = Verdict::NotComputed;
+};
+
+// The verdicts of one zone, in the order ME, S, CE and, within a class, the order of
+// its requirement row; empty when the zone has no class with requirements.
+// `calculated`: the zone's figures come from a current calculation (otherwise every
+// verdict is NotComputed).
+std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated = true);
+
+// The verdict of `value` against `required` at `decimals` decimals; NotComputed when
+// there is no value.
+Verdict Judge(std::optional<double> value, double required, Bound bound, int decimals);
+
+// NotMet when any verdict is NotMet, else NotComputed when any is, else Met (also for
+// an empty list).
+Verdict Overall(const std::vector<Requirement>& requirements);
+
+// The key of a figure: "Lm", "U0", "Ul", "TI", "SR", "Em", "Emin" (the two overall
+// uniformities are both "U0", the two average illuminances both "Em").
+const char* FigureKey(RequiredFigure figure);
+
+} // namespace norvak
