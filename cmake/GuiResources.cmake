@@ -6,10 +6,16 @@ target_sources(norvak_gui PRIVATE
   ${CMAKE_SOURCE_DIR}/resources/help/help.qrc)
 
 # The shell tests read study files, which needs the luminaire catalogue the build lays
-# beside the programs; the test targets are defined after this file.
+# beside the programs; the results tests also compare with norvak-calc. The test
+# targets are defined after this file.
 function(norvak_catalogue_before_gui_tests)
-  if(TARGET test_gui_app AND TARGET norvak_catalogue)
-    add_dependencies(test_gui_app norvak_catalogue)
+  foreach(test test_gui_app test_gui_results)
+    if(TARGET ${test} AND TARGET norvak_catalogue)
+      add_dependencies(${test} norvak_catalogue)
+    endif()
+  endforeach()
+  if(TARGET test_gui_results)
+    add_dependencies(test_gui_results norvak-calc)
   endif()
 endfunction()
 cmake_language(DEFER CALL norvak_catalogue_before_gui_tests)

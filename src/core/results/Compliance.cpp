@@ -1,5 +1,6 @@
 #include "core/results/Compliance.h"
 
+#include "core/app/Control.h"
 #include "core/app/Numbers.h"
 #include "core/model/Zona.h"
 
@@ -111,6 +112,32 @@ Verdict Overall(const std::vector<Requirement>& requirements)
         return Verdict::NotMet;
     }
     return any(Verdict::NotComputed) ? Verdict::NotComputed : Verdict::Met;
+}
+
+const char* VerdictMark(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Met:
+        return "✔";
+    case Verdict::NotMet:
+        return "✘";
+    case Verdict::NotComputed:
+        return "?";
+    }
+    return "";
+}
+
+std::string VerdictText(Verdict verdict, int language)
+{
+    switch (verdict) {
+    case Verdict::Met:
+        return TextOf(5602, language);
+    case Verdict::NotMet:
+        return TextOf(5603, language);
+    case Verdict::NotComputed:
+        return TextOf(5604, language);
+    }
+    return {};
 }
 
 const char* FigureKey(RequiredFigure figure)

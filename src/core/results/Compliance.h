@@ -85,6 +85,11 @@ Verdict Judge(std::optional<double> value, double required, Bound bound, int dec
 // an empty list).
 Verdict Overall(const std::vector<Requirement>& requirements);
 
+// The symbol of a verdict, readable without colour: "✔", "✘", "?".
+const char* VerdictMark(Verdict verdict);
+// "Cumple", "No cumple", "Sin calcular" in the language.
+std::string VerdictText(Verdict verdict, int language);
+
 // The key of a figure: "Lm", "U0", "Ul", "TI", "SR", "Em", "Emin" (the two overall
 // uniformities are both "U0", the two average illuminances both "Em").
 const char* FigureKey(RequiredFigure figure);

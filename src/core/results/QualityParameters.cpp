@@ -45,32 +45,6 @@ void appendSection(std::string& out, const std::string& title, const TextTable& 
 
 } // namespace
 
-const char* VerdictMark(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Met:
-        return "✔";
-    case Verdict::NotMet:
-        return "✘";
-    case Verdict::NotComputed:
-        return "?";
-    }
-    return "";
-}
-
-std::string VerdictText(Verdict verdict, int language)
-{
-    switch (verdict) {
-    case Verdict::Met:
-        return TextOf(5602, language);
-    case Verdict::NotMet:
-        return TextOf(5603, language);
-    case Verdict::NotComputed:
-        return TextOf(5604, language);
-    }
-    return {};
-}
-
 QualityParameters::QualityParameters(const TEstudio& study, int kind, RoadClassification tables, int language,
                                      bool calculated)
     : study_(study), tables_(std::move(tables)), language_(language), area_(kind == kStudyArea),

@@ -36,11 +36,6 @@ struct RequirementLine
     std::vector<bool> judged; // which cells carry a verdict
 };
 
-// The symbol of a verdict, readable without colour: "✔", "✘", "?".
-const char* VerdictMark(Verdict verdict);
-// "Cumple", "No cumple", "Sin calcular" in the language.
-std::string VerdictText(Verdict verdict, int language);
-
 class QualityParameters
 {
 public:

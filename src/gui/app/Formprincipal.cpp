@@ -14,11 +14,14 @@
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/project/Formdatpry.h"
 #include "gui/view/Formdxf.h"
+#include "gui/results/Formresultados.h"
+#include "gui/results/Formresultadosviario.h"
 #include "gui/view/Formprogreso.h"
 #include "gui/view/Formvista.h"
 #include "gui/view/Overlays.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -845,11 +848,40 @@ void TfrmPrincipal::ResultBtnClick()
     }
     RefreshCommandState();
     RefreshStudyWindows();
+    if (result.ok) {
+        btVerResultadosClick();
+    }
+}
+
+TfrmResultadosViario& TfrmPrincipal::roadResultsWindow()
+{
+    if (resultadosViario_ == nullptr) {
+        resultadosViario_ = new TfrmResultadosViario(this);
+    }
+    return *resultadosViario_;
+}
+
+TfrmResultados& TfrmPrincipal::areaResultsWindow()
+{
+    if (resultados_ == nullptr) {
+        resultados_ = new TfrmResultados(this);
+    }
+    return *resultados_;
 }
 
 void TfrmPrincipal::btVerResultadosClick()
 {
-    notAvailable();
+    if (activeStudy_.isNull() || !TDatos::Instance().resultsValid) {
+        return;
+    }
+    const int kind = TDatos::Instance().project.studyKind;
+    QualityWindow& window = kind == kStudyArea ? static_cast<QualityWindow&>(areaResultsWindow())
+                                               : static_cast<QualityWindow&>(roadResultsWindow());
+    // The study's number in the project names its CSV files as the batch tool does.
+    const int number = static_cast<int>(studyWindows().indexOf(activeStudy_.data())) + 1;
+    const auto* layers = activeStudy_->findChild<QCheckBox*>("aoCheckBoxDibuixarCapes");
+    window.setStudy(&activeStudy_->estudio(), kind, number, layers == nullptr || layers->isChecked());
+    PromptService::runModal(window);
 }
 
 void TfrmPrincipal::DatosBtnClick()

@@ -35,6 +35,8 @@ class TfrmDXF;
 class TfrmDatPry;
 class TfrmDispReg;
 class TfrmProgreso;
+class TfrmResultados;
+class TfrmResultadosViario;
 class TfrmVista;
 class TformOpc;
 
@@ -69,6 +71,9 @@ public:
     // The DXF dialog, null until "Insertar DXF" was first used.
     TfrmDXF* dxfDialog() const { return dxf_; }
     TfrmDispReg& arrangementDialog() const { return *dispReg_; }
+    // The results windows (made once, on first use).
+    TfrmResultadosViario& roadResultsWindow();
+    TfrmResultados& areaResultsWindow();
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
@@ -173,6 +178,8 @@ private:
     // The study window New (or Define zone without a study) made for its first
     // arrangement: cancelling that arrangement removes it.
     QPointer<TfrmVista> freshStudy_;
+    TfrmResultadosViario* resultadosViario_ = nullptr;
+    TfrmResultados* resultados_ = nullptr;
     QString commandLineFile_;
     bool closingStudies_ = false;
     bool calculating_ = false;

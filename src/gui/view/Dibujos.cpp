@@ -203,8 +203,10 @@ void drawZones(Canvas& canvas, const TObservador& camera, const ColourSet& colou
         const Colour brush = highlighted && style.highlightedLane < 0 ? zones.colSelected : zone.colFill;
         drawOutlineWith(canvas, camera, zone, style.mode, style.width, brush,
                         highlighted && style.handles && style.areaStudy);
+        // The highlighted lane is a lane of the highlighted zone: other zones with lanes
+        // keep theirs plain.
         drawLanes(canvas, camera, zone, colours[kColZonasSelec], zones.colLaneText, style.laneLabel,
-                  style.roadStudy, style.highlightedLane);
+                  style.roadStudy, highlighted ? style.highlightedLane : -1);
     };
     for (int slot = 0; slot < kMaxZones; ++slot) {
         if (zones.zonas[static_cast<size_t>(slot)].calculate) {

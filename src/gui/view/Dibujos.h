@@ -50,7 +50,7 @@ struct ZonesStyle
     bool areaStudy = false;
     std::string laneLabel;  // "Carril": lanes are labelled "<label> <n>" when not empty
     bool roadStudy = false; // traffic-direction arrows on the lanes
-    int highlightedLane = -1;
+    int highlightedLane = -1; // lane index of the highlighted zone, filled with "ZonasSelec"
 };
 
 // The zones in three passes: calculated zones, the highlighted zone again on top, then

@@ -1,0 +1,459 @@
+#include "gui/results/QualityWindow.h"
+
+#include "core/app/Control.h"
+#include "core/app/Datos.h"
+#include "core/model/Estudio.h"
+#include "core/requirements/RoadClassification.h"
+#include "core/results/ResultsCsv.h"
+#include "gui/app/Fonts.h"
+#include "gui/app/HelpViewer.h"
+#include "gui/app/PromptService.h"
+#include "gui/app/Texts.h"
+#include "gui/app/TranslateControls.h"
+#include "gui/results/ResultsGrid.h"
+#include "gui/results/ResultsPicture.h"
+#include "gui/view/Canvas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace norvak::gui {
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("NORVAK");
+
+// Text ids of the window's own controls.
+constexpr int kRequirementsCaption = 5600;
+constexpr int kCopy = 5605;
+constexpr int kExport = 5606;
+constexpr int kExportFolder = 5607;
+constexpr int kExportWritten = 5608;
+constexpr int kCopyHint = 5610;
+constexpr int kExportFailed = 5611;
+constexpr int kExportHint = 5612;
+
+QLabel* taggedLabel(QWidget* parent, const char* name, int tag)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    setTag(label, tag);
+    return label;
+}
+
+QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    setTag(button, tag);
+    return button;
+}
+
+ResultsGrid* grid(QWidget* parent, const char* name)
+{
+    auto* g = new ResultsGrid(parent);
+    g->setObjectName(name);
+    g->setMinimumRows(6);
+    return g;
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road_(road)
+{
+    setObjectName(road ? "frmResultadosViario" : "frmResultados");
+    setTag(this, 560);
+
+    label2_ = taggedLabel(this, "Label2", 550);
+    label44_ = taggedLabel(this, "Label44", 563);
+    for (QLabel* l : {label2_, label44_}) {
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
+    }
+
+    pageControl1_ = new QTabWidget(this);
+    pageControl1_->setObjectName("PageControl1");
+    auto* tsl = new QWidget;
+    tsl->setObjectName("TSL");
+    setTag(tsl, 564);
+    gridGlobal_ = grid(tsl, "GridGlobal");
+    (new QVBoxLayout(tsl))->addWidget(gridGlobal_);
+    auto* tse = new QWidget;
+    tse->setObjectName("TSE");
+    setTag(tse, 565);
+    gridEnerg_ = grid(tse, "GridEnerg");
+    (new QVBoxLayout(tse))->addWidget(gridEnerg_);
+    pageControl1_->addTab(tsl, QString());
+    pageControl1_->addTab(tse, QString());
+    for (QWidget* page : {tsl, tse}) {
+        page->layout()->setContentsMargins(4, 4, 4, 4);
+    }
+
+    // The picture in its frame.
+    const QSize pictureSize = road ? QSize(271, 279) : QSize(231, 167);
+    auto* shape1 = new QFrame(this);
+    shape1->setObjectName("Shape1");
+    shape1->setFrameShape(QFrame::Box);
+    imagen_ = new QLabel(shape1);
+    imagen_->setObjectName("Imagen");
+    imagen_->setFixedSize(pictureSize);
+    auto* shapeLayout = new QVBoxLayout(shape1);
+    shapeLayout->setContentsMargins(1, 1, 1, 1);
+    shapeLayout->addWidget(imagen_);
+    shape1->setFixedSize(pictureSize + QSize(2, 2));
+
+    // The zones: tabs over one page showing the chosen zone.
+    zoneTabs_ = new QTabBar(this);
+    zoneTabs_->setObjectName("PageControl");
+    zoneTabs_->setExpanding(false);
+    zoneTabs_->setUsesScrollButtons(true);
+    connect(zoneTabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (!filling_) {
+            chooseZonePage(index);
+        }
+    });
+    auto* zonePage = new QFrame(this);
+    zonePage->setObjectName("ZonePage");
+    zonePage->setFrameShape(QFrame::StyledPanel);
+    gridZona_ = grid(zonePage, "GridZona");
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    zoneLayout->setContentsMargins(6, 6, 6, 6);
+    zoneLayout->addWidget(gridZona_);
+    if (road) {
+        laneTabs_ = new QTabBar(zonePage);
+        laneTabs_->setObjectName("PageControlCarriles");
+        laneTabs_->setExpanding(false);
+        connect(laneTabs_, &QTabBar::currentChanged, this, [this](int index) {
+            if (!filling_) {
+                chooseLanePage(index);
+            }
+        });
+        gridCarril_ = grid(zonePage, "GridCarril");
+        zoneLayout->addSpacing(4);
+        zoneLayout->addWidget(laneTabs_);
+        zoneLayout->addWidget(gridCarril_);
+    }
+    zoneLayout->addStretch(1);
+
+    // The glare box of road studies.
+    if (road) {
+        groupBox7_ = new QGroupBox(this);
+        groupBox7_->setObjectName("GroupBox7");
+        setTag(groupBox7_, 561);
+        auto* glare = new QGridLayout(groupBox7_);
+        static constexpr std::array<const char*, 4> kNames{"CLv", "CTI", "CG", "CSR"};
+        static constexpr std::array<const char*, 4> kCaptions{"L velo", "TI", "G", "SR"};
+        for (size_t k = 0; k < 4; ++k) {
+            auto* caption = new QLabel(QString::fromLatin1(kCaptions[k]), groupBox7_);
+            auto* value = new QLabel(QStringLiteral("---"), groupBox7_);
+            value->setObjectName(kNames[k]);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont bold = value->font();
+            bold.setBold(true);
+            value->setFont(bold);
+            glareValues_[k] = value;
+            glare->addWidget(caption, static_cast<int>(k), 0);
+            glare->addWidget(value, static_cast<int>(k), 1);
+        }
+        glare->setColumnStretch(1, 1);
+    }
+
+    // The requirements of the zone's class with the verdicts.
+    paramLumin_ = new QGroupBox(this);
+    paramLumin_->setObjectName("aoGroupBoxParamLumin");
+    sgParamViario_ = grid(paramLumin_, "SGParamViario");
+    sgParamViario_->setMinimumRows(3);
+    verdict_ = new QLabel(paramLumin_);
+    verdict_->setObjectName("lblVeredicto");
+    QFont verdictFont = verdict_->font();
+    verdictFont.setBold(true);
+    verdict_->setFont(verdictFont);
+    auto* paramLayout = new QVBoxLayout(paramLumin_);
+    paramLayout->addWidget(sgParamViario_);
+    paramLayout->addWidget(verdict_);
+
+    copiar_ = taggedButton(this, "btCopiar", kCopy);
+    exportar_ = taggedButton(this, "btExportarCSV", kExport);
+    aceptar_ = taggedButton(this, "AceptarBtn", 98);
+    ayuda_ = taggedButton(this, "btAyuda", 59);
+    aceptar_->setDefault(true);
+    connect(copiar_, &QPushButton::clicked, this, &QualityWindow::copyTables);
+    connect(exportar_, &QPushButton::clicked, this, &QualityWindow::exportCsv);
+    connect(aceptar_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ayuda_, &QPushButton::clicked, this, &QualityWindow::btAyudaClick);
+
+    // Layout: the study-wide figures and the zones on the left, the picture (and the
+    // glare box) on the right, the requirements below, the buttons at the bottom.
+    auto* left = new QVBoxLayout;
+    left->addWidget(label2_);
+    left->addWidget(pageControl1_);
+    left->addSpacing(6);
+    left->addWidget(label44_);
+    left->addWidget(zoneTabs_);
+    left->addWidget(zonePage, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(shape1, 0, Qt::AlignTop | Qt::AlignHCenter);
+    if (groupBox7_ != nullptr) {
+        right->addWidget(groupBox7_);
+    }
+    right->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copiar_);
+    buttons->addWidget(exportar_);
+    buttons->addStretch(1);
+    buttons->addWidget(aceptar_);
+    buttons->addWidget(ayuda_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(paramLumin_);
+    layout->addLayout(buttons);
+
+    resize(road ? QSize(769, 633) : QSize(686, 553));
+    applyTexts();
+}
+
+QualityWindow::~QualityWindow() = default;
+
+BackgroundPainter QualityWindow::backgroundPainter_;
+
+void QualityWindow::setBackgroundPainter(BackgroundPainter painter)
+{
+    backgroundPainter_ = std::move(painter);
+}
+
+void QualityWindow::setStudy(TEstudio* study, int kind, int studyNumber, bool showLayers)
+{
+    study_ = study;
+    kind_ = kind;
+    studyNumber_ = studyNumber;
+    showLayers_ = showLayers;
+}
+
+void QualityWindow::applyTexts()
+{
+    TranslateControls(this);
+    paramLumin_->setTitle(Text(kRequirementsCaption));
+    copiar_->setToolTip(LongHint(Text(kCopyHint)));
+    exportar_->setToolTip(LongHint(Text(kExportHint)));
+}
+
+void QualityWindow::showEvent(QShowEvent* event)
+{
+    reload();
+    QDialog::showEvent(event);
+}
+
+void QualityWindow::reload()
+{
+    applyTexts();
+    if (study_ == nullptr) {
+        state_.reset();
+        return;
+    }
+    const int previous = state_ ? state_->zone() : -1;
+    const TDatos& datos = TDatos::Instance();
+    RoadClassification tables;
+    ReadRoadClassification(datos.ProgramDir() + "EFICIENCIA.INI", tables);
+    state_ = std::make_unique<QualityParameters>(*study_, kind_, std::move(tables), datos.language);
+    state_->chooseZone(previous);
+
+    pageControl1_->setTabVisible(1, state_->showsEnergy());
+    if (!state_->showsEnergy()) {
+        pageControl1_->setCurrentIndex(0);
+    }
+    gridGlobal_->setTable(state_->globalTable());
+    gridEnerg_->setTable(state_->energyTable());
+    refillZoneTabs();
+    pageChanged();
+}
+
+void QualityWindow::refillZoneTabs()
+{
+    filling_ = true;
+    while (zoneTabs_->count() > 0) {
+        zoneTabs_->removeTab(0);
+    }
+    for (const int slot : state_->zonePages()) {
+        QString caption = fromUtf8(state_->zoneCaption(slot));
+        const int index = zoneTabs_->addTab(QString());
+        if (state_->judged(slot)) {
+            const Verdict v = state_->verdict(slot);
+            caption += QStringLiteral("  ") + QString::fromUtf8(VerdictMark(v));
+            zoneTabs_->setTabTextColor(index, VerdictColour(v));
+            zoneTabs_->setTabToolTip(index, fromUtf8(VerdictText(v, state_->language())));
+        }
+        zoneTabs_->setTabText(index, caption);
+        zoneTabs_->setTabData(index, slot);
+        if (slot == state_->zone()) {
+            zoneTabs_->setCurrentIndex(index);
+        }
+    }
+    filling_ = false;
+}
+
+void QualityWindow::chooseZonePage(int index)
+{
+    if (!state_ || index < 0 || index >= zoneTabs_->count()) {
+        return;
+    }
+    state_->chooseZone(zoneTabs_->tabData(index).toInt());
+    if (zoneTabs_->currentIndex() != index) {
+        filling_ = true;
+        zoneTabs_->setCurrentIndex(index);
+        filling_ = false;
+    }
+    pageChanged();
+}
+
+void QualityWindow::chooseLanePage(int index)
+{
+    if (!state_ || laneTabs_ == nullptr || index < 0 || index >= laneTabs_->count()) {
+        return;
+    }
+    state_->chooseLane(laneTabs_->tabData(index).toInt());
+    if (laneTabs_->currentIndex() != index) {
+        filling_ = true;
+        laneTabs_->setCurrentIndex(index);
+        filling_ = false;
+    }
+    pageChanged();
+}
+
+void QualityWindow::pageChanged()
+{
+    gridZona_->setTable(state_->zoneTable());
+
+    if (road_) {
+        const bool lanes = state_->showsLanes();
+        groupBox7_->setVisible(lanes);
+        laneTabs_->setVisible(lanes);
+        gridCarril_->setVisible(lanes);
+        filling_ = true;
+        while (laneTabs_->count() > 0) {
+            laneTabs_->removeTab(0);
+        }
+        for (const int k : state_->lanePages()) {
+            const int index = laneTabs_->addTab(fromUtf8(state_->laneCaption(k)));
+            laneTabs_->setTabData(index, k);
+            if (k == state_->lane()) {
+                laneTabs_->setCurrentIndex(index);
+            }
+        }
+        filling_ = false;
+        gridCarril_->setTable(state_->laneTable());
+        const GlareTexts glare = state_->glare();
+        const std::array<const std::string*, 4> texts{&glare.lv, &glare.ti, &glare.g, &glare.sr};
+        for (size_t k = 0; k < 4; ++k) {
+            glareValues_[k]->setText(fromUtf8(*texts[k]));
+        }
+    }
+
+    QVector<ResultsGrid::Row> rows;
+    for (const RequirementLine& line : state_->requirementLines()) {
+        ResultsGrid::Row row;
+        row.heading = line.kind == RequirementLine::Kind::Heading;
+        for (size_t c = 0; c < line.cells.size(); ++c) {
+            ResultsGrid::Cell cell{fromUtf8(line.cells[c]), std::nullopt};
+            if (c < line.judged.size() && line.judged[c]) {
+                cell.verdict = line.verdicts[c];
+            }
+            row.cells.push_back(cell);
+        }
+        rows.push_back(std::move(row));
+    }
+    sgParamViario_->setRows(std::move(rows));
+    verdict_->setText(fromUtf8(state_->verdictLine()));
+    const int zone = state_->zone();
+    const bool judged = zone >= 0 && state_->judged(zone);
+    QPalette palette = verdict_->palette();
+    palette.setColor(QPalette::WindowText, judged ? VerdictColour(state_->verdict(zone)) : QColor(Qt::black));
+    verdict_->setPalette(palette);
+
+    drawPicture();
+}
+
+void QualityWindow::drawPicture()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    image_ = QImage(imagen_->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image_);
+        QPainterCanvas canvas(painter);
+        ResultsPictureOptions options;
+        options.studyKind = kind_;
+        options.zone = state_->zone();
+        options.lane = state_->lane();
+        options.showLayers = showLayers_;
+        if (backgroundPainter_) {
+            TEstudio& study = *study_;
+            options.background = [&study](Canvas& canvas, const TObservador& camera) {
+                backgroundPainter_(canvas, camera, study);
+            };
+        }
+        drawResultsPicture(canvas, image_.width(), image_.height(), TDatos::Instance().colours, *study_, options);
+    }
+    imagen_->setPixmap(QPixmap::fromImage(image_));
+    QApplication::restoreOverrideCursor();
+}
+
+void QualityWindow::copyTables()
+{
+    if (state_) {
+        QApplication::clipboard()->setText(fromUtf8(state_->tsv()));
+    }
+}
+
+void QualityWindow::exportCsv()
+{
+    if (study_ == nullptr) {
+        return;
+    }
+    FileQuestion question;
+    question.caption = Text(kExportFolder);
+    question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
+    const QString dir = PromptService::askDirectory(question);
+    if (dir.isEmpty()) {
+        return;
+    }
+    std::vector<std::string> written;
+    std::string error;
+    if (!WriteStudyCsv(dir.toStdString(), *study_, studyNumber_, written, error)) {
+        PromptService::ask(kAppTitle, Text(kExportFailed) + '\n' + fromUtf8(error), QMessageBox::Ok,
+                           QMessageBox::Warning);
+        return;
+    }
+    QString list;
+    for (const std::string& path : written) {
+        list += '\n' + QFileInfo(fromUtf8(path)).fileName();
+    }
+    PromptService::ask(kAppTitle, Text(kExportWritten) + ' ' + QDir::toNativeSeparators(dir) + list,
+                       QMessageBox::Ok, QMessageBox::Information);
+}
+
+void QualityWindow::btAyudaClick()
+{
+    ShowHelpTopic(road_ ? HelpTopic::kRoadResults : HelpTopic::kAreaResults);
+}
+
+} // namespace norvak::gui

@@ -1,0 +1,132 @@
+// The results windows ("Parámetros de calidad"): the quality figures of the active
+// study beside the requirements of each zone's lighting class, read only. What they
+// show comes from the engine's QualityParameters; the window lays it out, draws the
+// small 3-D picture and forwards the user's choices.
+//
+// - "Parámetros globales": the study-wide table and, in Spanish and Catalan, the
+//   energy page.
+// - "Zonas de estudio": one tab per zone that has an outline and is calculated, its
+//   caption carrying the zone's verdict mark and colour; the zone's table, and for road
+//   and ambient studies its lanes (one tab each) and its glare box.
+// - "Parámetros luminotécnicos": the requirements of the zone's class, the computed
+//   line with a mark per required figure, and the zone's verdict.
+// - Copy puts every shown table on the clipboard as tab-separated text; "Export CSV..."
+//   writes the calculated grids of the study (the batch tool's CSV files) into a
+//   folder the user chooses.
+//
+// The windows are created once; setStudy tells them what to show the next time they
+// are shown.
+#pragma once
+
+#include "core/results/QualityParameters.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+
+namespace norvak {
+struct TEstudio;
+struct TObservador;
+}
+
+namespace norvak::gui {
+
+class ResultsGrid;
+
+class Canvas;
+
+// Draws a study's drawing background (DXF) through a camera, for the area picture.
+using BackgroundPainter = std::function<void(Canvas&, const TObservador&, TEstudio&)>;
+
+class QualityWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Road and ambient studies: lanes, glare box and a 271 x 279 picture; area studies:
+    // vertical illuminances and a 231 x 167 picture.
+    QualityWindow(bool road, QWidget* parent = nullptr);
+    ~QualityWindow() override;
+
+    // The study shown from the next reload on (not owned), its kind, its number in the
+    // project (from 1; it names the CSV files) and whether its view shows the drawing
+    // background.
+    void setStudy(TEstudio* study, int kind, int studyNumber, bool showLayers = true);
+
+    // The painter of the drawing background of area pictures (empty: none).
+    static void setBackgroundPainter(BackgroundPainter painter);
+
+    const QualityParameters* state() const { return state_.get(); }
+    QTabWidget* pageControl1() const { return pageControl1_; }
+    QTabBar* zoneTabs() const { return zoneTabs_; }
+    QTabBar* laneTabs() const { return laneTabs_; }
+    ResultsGrid* globalGrid() const { return gridGlobal_; }
+    ResultsGrid* energyGrid() const { return gridEnerg_; }
+    ResultsGrid* zoneGrid() const { return gridZona_; }
+    ResultsGrid* laneGrid() const { return gridCarril_; }
+    ResultsGrid* requirementsGrid() const { return sgParamViario_; }
+    QGroupBox* glareBox() const { return groupBox7_; }
+    QLabel* glareLabel(int k) const { return glareValues_[static_cast<size_t>(k)]; } // Lv, TI, G, SR
+    QLabel* verdictLabel() const { return verdict_; }
+    const QImage& picture() const { return image_; }
+
+public slots:
+    // Texts by Tag and every table from the study (showing the window calls it).
+    void reload();
+    void applyTexts();
+    // The k-th zone tab, the k-th lane tab.
+    void chooseZonePage(int index);
+    void chooseLanePage(int index);
+    void copyTables();
+    void exportCsv();
+    void btAyudaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refillZoneTabs();
+    void pageChanged();
+    void drawPicture();
+
+    static BackgroundPainter backgroundPainter_;
+    bool road_;
+    TEstudio* study_ = nullptr;
+    int kind_ = 2;
+    int studyNumber_ = 1;
+    bool showLayers_ = true;
+    std::unique_ptr<QualityParameters> state_;
+
+    QLabel* label2_;
+    QLabel* label44_;
+    QTabWidget* pageControl1_;
+    ResultsGrid* gridGlobal_;
+    ResultsGrid* gridEnerg_;
+    QLabel* imagen_;
+    QImage image_;
+    QTabBar* zoneTabs_;
+    ResultsGrid* gridZona_;
+    QGroupBox* groupBox7_ = nullptr;
+    std::array<QLabel*, 4> glareValues_{};
+    QTabBar* laneTabs_ = nullptr;
+    ResultsGrid* gridCarril_ = nullptr;
+    QGroupBox* paramLumin_;
+    ResultsGrid* sgParamViario_;
+    QLabel* verdict_;
+    QPushButton* copiar_;
+    QPushButton* exportar_;
+    QPushButton* aceptar_;
+    QPushButton* ayuda_;
+    bool filling_ = false;
+};
+
+} // namespace norvak::gui
