@@ -134,28 +134,32 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     zonePage->setObjectName("ZonePage");
     zonePage->setFrameShape(QFrame::StyledPanel);
     gridZona_ = grid(zonePage, "GridZona");
-    auto* zoneLayout = new QVBoxLayout(zonePage);
-    zoneLayout->setContentsMargins(6, 6, 6, 6);
-    zoneLayout->addWidget(gridZona_);
+
+    // The lanes of the chosen zone (road studies): tabs over the lane's table.
     if (road) {
         laneTabs_ = new QTabBar(zonePage);
         laneTabs_->setObjectName("PageControlCarriles");
         laneTabs_->setExpanding(false);
+        laneTabs_->setDrawBase(false);
         connect(laneTabs_, &QTabBar::currentChanged, this, [this](int index) {
             if (!filling_) {
                 chooseLanePage(index);
             }
         });
         gridCarril_ = grid(zonePage, "GridCarril");
-        zoneLayout->addSpacing(4);
-        zoneLayout->addWidget(laneTabs_);
-        zoneLayout->addWidget(gridCarril_);
+        laneBox_ = new QWidget(zonePage);
+        laneBox_->setObjectName("LaneBox");
+        auto* laneColumn = new QVBoxLayout(laneBox_);
+        laneColumn->setContentsMargins(0, 0, 0, 0);
+        laneColumn->setSpacing(0);
+        laneColumn->addWidget(laneTabs_);
+        laneColumn->addWidget(gridCarril_);
+        laneColumn->addStretch(1);
     }
-    zoneLayout->addStretch(1);
 
     // The glare box of road studies.
     if (road) {
-        groupBox7_ = new QGroupBox(this);
+        groupBox7_ = new QGroupBox(zonePage);
         groupBox7_->setObjectName("GroupBox7");
         setTag(groupBox7_, 561);
         auto* glare = new QGridLayout(groupBox7_);
@@ -166,6 +170,7 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
             auto* value = new QLabel(QStringLiteral("---"), groupBox7_);
             value->setObjectName(kNames[k]);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance("00,00 cd/m²") + 8);
             QFont bold = value->font();
             bold.setBold(true);
             value->setFont(bold);
@@ -177,7 +182,7 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     }
 
     // The requirements of the zone's class with the verdicts.
-    paramLumin_ = new QGroupBox(this);
+    paramLumin_ = new QGroupBox(zonePage);
     paramLumin_->setObjectName("aoGroupBoxParamLumin");
     sgParamViario_ = grid(paramLumin_, "SGParamViario");
     sgParamViario_->setMinimumRows(3);
@@ -190,6 +195,29 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     paramLayout->addWidget(sgParamViario_);
     paramLayout->addWidget(verdict_);
 
+    // The zone page: its table beside its lanes, then its glare box beside the
+    // requirements of its class.
+    auto* zoneTables = new QHBoxLayout;
+    auto* zoneColumn = new QVBoxLayout;
+    zoneColumn->addSpacing(road ? laneTabs_->sizeHint().height() : 0);
+    zoneColumn->addWidget(gridZona_);
+    zoneColumn->addStretch(1);
+    zoneTables->addLayout(zoneColumn, 1);
+    if (laneBox_ != nullptr) {
+        zoneTables->addSpacing(8);
+        zoneTables->addWidget(laneBox_, 1);
+    }
+    auto* zoneBottom = new QHBoxLayout;
+    if (groupBox7_ != nullptr) {
+        zoneBottom->addWidget(groupBox7_, 0, Qt::AlignTop);
+    }
+    zoneBottom->addWidget(paramLumin_, 1, Qt::AlignTop);
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    zoneLayout->setContentsMargins(6, 6, 6, 6);
+    zoneLayout->addLayout(zoneTables);
+    zoneLayout->addLayout(zoneBottom);
+    zoneLayout->addStretch(1);
+
     copiar_ = taggedButton(this, "btCopiar", kCopy);
     exportar_ = taggedButton(this, "btExportarCSV", kExport);
     aceptar_ = taggedButton(this, "AceptarBtn", 98);
@@ -200,24 +228,20 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     connect(aceptar_, &QPushButton::clicked, this, &QDialog::accept);
     connect(ayuda_, &QPushButton::clicked, this, &QualityWindow::btAyudaClick);
 
-    // Layout: the study-wide figures and the zones on the left, the picture (and the
-    // glare box) on the right, the requirements below, the buttons at the bottom.
-    auto* left = new QVBoxLayout;
-    left->addWidget(label2_);
-    left->addWidget(pageControl1_);
-    left->addSpacing(6);
-    left->addWidget(label44_);
-    left->addWidget(zoneTabs_);
-    left->addWidget(zonePage, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(shape1, 0, Qt::AlignTop | Qt::AlignHCenter);
-    if (groupBox7_ != nullptr) {
-        right->addWidget(groupBox7_);
-    }
-    right->addStretch(1);
+    // Layout: the study-wide figures beside the picture, the zones below across the
+    // whole window, the buttons at the bottom.
+    auto* global = new QVBoxLayout;
+    global->addWidget(label2_);
+    global->addWidget(pageControl1_);
+    global->addStretch(1);
+    global->addWidget(label44_);
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addLayout(right);
+    top->addLayout(global, 1);
+    top->addWidget(shape1, 0, Qt::AlignTop);
+    auto* zones = new QVBoxLayout;
+    zones->setSpacing(0);
+    zones->addWidget(zoneTabs_);
+    zones->addWidget(zonePage, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(copiar_);
     buttons->addWidget(exportar_);
@@ -225,8 +249,8 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     buttons->addWidget(aceptar_);
     buttons->addWidget(ayuda_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(paramLumin_);
+    layout->addLayout(top);
+    layout->addLayout(zones, 1);
     layout->addLayout(buttons);
 
     resize(road ? QSize(769, 633) : QSize(686, 553));
@@ -347,8 +371,7 @@ void QualityWindow::pageChanged()
     if (road_) {
         const bool lanes = state_->showsLanes();
         groupBox7_->setVisible(lanes);
-        laneTabs_->setVisible(lanes);
-        gridCarril_->setVisible(lanes);
+        laneBox_->setVisible(lanes);
         filling_ = true;
         while (laneTabs_->count() > 0) {
             laneTabs_->removeTab(0);

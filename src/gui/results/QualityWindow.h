@@ -117,6 +117,7 @@ private:
     ResultsGrid* gridZona_;
     QGroupBox* groupBox7_ = nullptr;
     std::array<QLabel*, 4> glareValues_{};
+    QWidget* laneBox_ = nullptr;
     QTabBar* laneTabs_ = nullptr;
     ResultsGrid* gridCarril_ = nullptr;
     QGroupBox* paramLumin_;

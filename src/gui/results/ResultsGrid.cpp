@@ -23,6 +23,8 @@ QFont valueFont()
 }
 
 const QColor kFace(236, 236, 236);
+// The widest a value column grows when the grid has room to spare, pixels.
+constexpr int kWidestShare = 170;
 const QColor kLine(160, 160, 160);
 
 } // namespace
@@ -132,10 +134,23 @@ QVector<int> ResultsGrid::columnWidths() const
         }
         return widths;
     }
+    // Equal value columns when each share holds its texts; otherwise every column gets
+    // its texts' width and an equal part of what is left.
     const int n = static_cast<int>(widths.size()) - 1;
-    const int share = std::max(0, width() - widths[0] - 10) / n;
+    const int rest = std::max(0, width() - widths[0] - 10);
+    const int widest = *std::max_element(widths.begin() + 1, widths.end());
+    if (rest / n >= widest) {
+        // A wide window does not stretch the figures away from their labels.
+        std::fill(widths.begin() + 1, widths.end(), std::min(rest / n, std::max(widest, kWidestShare)));
+        return widths;
+    }
+    int needed = 0;
     for (int c = 1; c <= n; ++c) {
-        widths[c] = std::max(widths[c], share);
+        needed += widths[c];
+    }
+    const int extra = std::max(0, rest - needed) / n;
+    for (int c = 1; c <= n; ++c) {
+        widths[c] += extra;
     }
     return widths;
 }
