@@ -12,7 +12,7 @@ set(NORVAK_CORE_DEPS
   "view:app model"
   "dxf:app model"
   "lines:app"
-  "reports:app model"
+  "reports:app model photometry results"
   "results:app model requirements"
 )
 

@@ -19,6 +19,7 @@
 #include "core/results/ResultsCsv.h"
 
 #include "cli/norvak-calc/CliText.h"
+#include "cli/norvak-calc/ReportPdf.h"
 #include "cli/norvak-calc/StandardFigures.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ enum ExitStatus
 
 constexpr const char* kUsageText =
     "usage: norvak-calc [--lang es|en|ca|fr] [--data DIR] [--threads N] [--method en13201|classic]\n"
-    "                   FILE.psb [--json OUT|-] [--csv DIR]\n"
+    "                   FILE.psb [--json OUT|-] [--csv DIR] [--pdf OUT.pdf [--sections LIST]]\n"
     "       norvak-calc tilt FILE.psb --zone SLOT --objective eh-avg|eh-u0|l-avg|l-u0\n"
     "                   [--study K] [--max-tilt T] [--min-u0 X] [--min-avg X] [--max-avg X] [--save "
     "OUT.psb]\n";
@@ -94,6 +95,14 @@ constexpr const char* kHelpText =
     "                      min or max): met is true or false, compared at the precision\n"
     "                      the tables show (two decimals, one for lux and TI), and null\n"
     "                      when the figure was not computed\n"
+    "  --pdf OUT.pdf       write the report of every study, as the program prints it,\n"
+    "                      to OUT.pdf (in the language of --lang)\n"
+    "  --sections LIST     the report's sections, keys separated by commas (default all):\n"
+    "                      cover, index, view, general, solution (road studies),\n"
+    "                      luminaires, points, iso-eh, iso-ev (area), iso-l, mesh-eh,\n"
+    "                      mesh-ev (area), mesh-l, table-eh, table-ev (area), table-l,\n"
+    "                      global, summary or summary=ZONE (the zones of the first study,\n"
+    "                      the first by default), grey (grey bands between isolines)\n"
     "  --csv DIR           write, per study K and calculated zone SLOT, the file\n"
     "                      DIR/studyK-zoneSLOT.csv with the interior grid nodes:\n"
     "                      x,y,Eh,Ev,L,counts (counts: 1 when the node is inside the zone)\n"
@@ -122,6 +131,8 @@ struct Options
     std::string file;
     std::optional<std::string> json;
     std::optional<std::string> csvDir;
+    std::optional<std::string> pdf;
+    std::optional<std::string> sections;
     std::optional<CalcMethod> method; // for every study, in place of each study's own
     // tilt
     int zone = -1;
@@ -235,6 +246,16 @@ std::string parseArguments(int argc, char** argv, Options& o)
                 return "--csv takes a directory";
             }
             o.csvDir = value;
+        } else if (arg == "--pdf") {
+            if (!take()) {
+                return "--pdf takes a file name";
+            }
+            o.pdf = value;
+        } else if (arg == "--sections") {
+            if (!take()) {
+                return "--sections takes a list of sections";
+            }
+            o.sections = value;
         } else if (arg == "--zone") {
             if (!take() || !parseInt(value, o.zone) || o.zone < 0 || o.zone >= kMaxZones) {
                 return "--zone takes a zone slot from 0 to 9";
@@ -288,8 +309,11 @@ std::string parseArguments(int argc, char** argv, Options& o)
     if (!o.tilt && !tiltOption.empty()) {
         return tiltOption + " belongs to the tilt search";
     }
-    if (o.tilt && (o.json || o.csvDir)) {
-        return "tilt writes no JSON or CSV";
+    if (o.tilt && (o.json || o.csvDir || o.pdf)) {
+        return "tilt writes no JSON, CSV or PDF";
+    }
+    if (o.sections && !o.pdf) {
+        return "--sections belongs to --pdf";
     }
     if (o.tilt && (o.zone < 0 || !o.objectiveSet)) {
         return "tilt needs --zone and --objective";
@@ -549,7 +573,12 @@ int calculateAll(Project& p, const Options& o)
             return kFileError;
         }
     }
-    if (!o.json && !o.csvDir) {
+    if (o.pdf) {
+        if (const int status = WriteReportPdf(*o.pdf, o.sections, p.datos, p.studies, o.file); status != kOk) {
+            return status == 2 ? kUsage : kFileError;
+        }
+    }
+    if (!o.json && !o.csvDir && !o.pdf) {
         const Tables tables(InterfaceLanguage());
         for (size_t i = 0; i < p.studies.size(); ++i) {
             tables.study(p.studies[i], kind, static_cast<int>(i) + 1);

@@ -14,6 +14,7 @@
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/project/Formdatpry.h"
 #include "gui/view/Formdxf.h"
+#include "gui/reports/Formimpr.h"
 #include "gui/results/Formresultados.h"
 #include "gui/results/Formresultadosviario.h"
 #include "gui/view/Formprogreso.h"
@@ -688,9 +689,37 @@ void TfrmPrincipal::notAvailable()
     PromptService::ask(kAppTitle, Text(1016), QMessageBox::Ok, QMessageBox::Information);
 }
 
+ReportWindow& TfrmPrincipal::roadReportWindow()
+{
+    if (imprViario_ == nullptr) {
+        imprViario_ = new TfrmImprViario(*progreso_, this);
+    }
+    return *imprViario_;
+}
+
+ReportWindow& TfrmPrincipal::areaReportWindow()
+{
+    if (imprExterior_ == nullptr) {
+        imprExterior_ = new TfrmImprExterior(*progreso_, this);
+    }
+    return *imprExterior_;
+}
+
 void TfrmPrincipal::ImpBtnClick()
 {
-    notAvailable();
+    const QList<TfrmVista*> views = studyWindows();
+    if (views.isEmpty() || calculating_) {
+        return;
+    }
+    const TDatos& datos = TDatos::Instance();
+    ReportWindow& window = datos.project.studyKind == kStudyArea ? areaReportWindow() : roadReportWindow();
+    std::vector<TEstudio*> studies;
+    for (TfrmVista* view : views) {
+        studies.push_back(&view->estudio());
+    }
+    TEstudio* current = activeStudy_.isNull() ? studies.front() : &activeStudy_->estudio();
+    window.setStudies(studies, current, datos.resultsValid);
+    PromptService::runModal(window);
 }
 
 void TfrmPrincipal::ExitItemClick()

@@ -34,6 +34,7 @@ class TaoFormEditDescripcio;
 class TfrmDXF;
 class TfrmDatPry;
 class TfrmDispReg;
+class ReportWindow;
 class TfrmProgreso;
 class TfrmResultados;
 class TfrmResultadosViario;
@@ -74,6 +75,9 @@ public:
     // The results windows (made once, on first use).
     TfrmResultadosViario& roadResultsWindow();
     TfrmResultados& areaResultsWindow();
+    // The report windows (made once, on first use).
+    ReportWindow& roadReportWindow();
+    ReportWindow& areaReportWindow();
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
@@ -180,6 +184,8 @@ private:
     QPointer<TfrmVista> freshStudy_;
     TfrmResultadosViario* resultadosViario_ = nullptr;
     TfrmResultados* resultados_ = nullptr;
+    ReportWindow* imprViario_ = nullptr;
+    ReportWindow* imprExterior_ = nullptr;
     QString commandLineFile_;
     bool closingStudies_ = false;
     bool calculating_ = false;

@@ -11,6 +11,7 @@
 #include "gui/view/Formvista.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ public:
     std::deque<QMessageBox::StandardButton> answers; // next message-box answers
     std::deque<QString> files;                       // next file or folder answers
     std::function<int(QDialog&)> modal;              // runs a modal window (default: Rejected)
+    std::function<bool(QPrinter&)> printer;          // the print dialog (default: cancelled)
     std::vector<Asked> asked;
     std::vector<FileQuestion> fileQuestions;
 
@@ -52,6 +54,7 @@ protected:
     QString answerSaveFile(const FileQuestion& question) override { return nextFile(question); }
     QString answerDirectory(const FileQuestion& question) override { return nextFile(question); }
     bool answerColour(QColor&) override { return false; }
+    bool answerPrinter(QPrinter& target) override { return printer ? printer(target) : false; }
     int answerModal(QDialog& dialog) override
     {
         if (!modal) {

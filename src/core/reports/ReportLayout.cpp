@@ -1,0 +1,292 @@
+#include "core/reports/ReportLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvak {
+
+using namespace ReportMetrics;
+
+std::vector<BlockPlacement> PlaceBlocks(const std::vector<double>& heights, double firstTop, double pageTop,
+                                        double gap, const std::function<bool(double, double)>& fits)
+{
+    std::vector<BlockPlacement> out;
+    int page = 0;
+    double y = firstTop;
+    bool pageEmpty = true;
+    for (const double h : heights) {
+        if (!pageEmpty && !fits(y, h)) {
+            ++page;
+            y = pageTop;
+        }
+        out.push_back({page, y});
+        y += h + gap;
+        pageEmpty = false;
+    }
+    return out;
+}
+
+int PagesOf(const std::vector<BlockPlacement>& placements)
+{
+    return placements.empty() ? 1 : placements.back().page + 1;
+}
+
+std::vector<TablePart> SplitTable(size_t rows, double rowHeight, double top, double pageTop, double bottom)
+{
+    if (rows == 0) {
+        return {{0, top, 0, 0}};
+    }
+    std::vector<TablePart> parts;
+    int page = 0;
+    double y = top;
+    size_t next = 0;
+    while (next < rows) {
+        auto capacity = static_cast<long>(std::floor((bottom - y - rowHeight) / rowHeight + 1e-9));
+        if (capacity <= 0) {
+            if (y > pageTop) {
+                ++page;
+                y = pageTop;
+                continue;
+            }
+            capacity = 1; // a page shorter than two rows still prints one
+        }
+        const size_t count = std::min(static_cast<size_t>(capacity), rows - next);
+        parts.push_back({page, y, next, count});
+        next += count;
+        if (next < rows) {
+            ++page;
+            y = pageTop;
+        }
+    }
+    return parts;
+}
+
+double GeneralBlockHeight(const ZoneBlock& block)
+{
+    return kBlockTitle + static_cast<double>(std::max(block.left.size(), block.right.size())) * kRow;
+}
+
+std::vector<BlockPlacement> GeneralDataLayout(const std::vector<ZoneBlock>& blocks, const ReportPage& page)
+{
+    std::vector<double> heights;
+    for (const ZoneBlock& b : blocks) {
+        heights.push_back(GeneralBlockHeight(b));
+    }
+    return PlaceBlocks(heights, kBlocksTop, kBlocksTop, kGeneralGap, [&](double y, double h) {
+        return y + kGeneralReach < page.height - kGeneralFoot && y + h <= page.height - kFooterSpace;
+    });
+}
+
+double SolutionBlockHeight(const ZoneBlock& block)
+{
+    return kBlockTitle + static_cast<double>(std::max(block.left.size(), block.right.size())) * kSolutionRow;
+}
+
+std::vector<BlockPlacement> SolutionLayout(const std::vector<ZoneBlock>& blocks, const ReportPage& page)
+{
+    std::vector<double> heights;
+    for (const ZoneBlock& b : blocks) {
+        heights.push_back(SolutionBlockHeight(b));
+    }
+    return PlaceBlocks(heights, kBlocksTop, kBlocksTop, kSolutionGap, [&](double y, double h) {
+        return y + kSolutionReach < page.height - kSolutionFoot && y + h <= page.height - kFooterSpace;
+    });
+}
+
+double PointGroupHeaderHeight(const PointGroup& group)
+{
+    // The header's pairs stand in two columns.
+    return static_cast<double>((group.header.size() + 1) / 2) * kRow + 2;
+}
+
+std::vector<PointGroupLayout> LightPointListLayout(const std::vector<PointGroup>& groups, const ReportPage& page)
+{
+    std::vector<PointGroupLayout> out;
+    const double bottom = page.height - kFooterSpace;
+    int pageIndex = 0;
+    double y = kBlocksTop;
+    for (const PointGroup& g : groups) {
+        if (y > kBlocksTop && y > page.height - kGroupFoot) {
+            ++pageIndex;
+            y = kBlocksTop;
+        }
+        PointGroupLayout layout;
+        layout.header = {pageIndex, y};
+        const double tableTop = y + PointGroupHeaderHeight(g);
+        layout.parts = SplitTable(g.rows.size(), kTableRow, tableTop, kBlocksTop, bottom);
+        for (TablePart& part : layout.parts) {
+            part.page += pageIndex;
+        }
+        const TablePart& last = layout.parts.back();
+        pageIndex = last.page;
+        y = last.top + kTableRow * static_cast<double>(last.count + 1) + kGroupGap;
+        out.push_back(std::move(layout));
+    }
+    return out;
+}
+
+int PagesOf(const std::vector<PointGroupLayout>& layout)
+{
+    return layout.empty() ? 1 : layout.back().parts.back().page + 1;
+}
+
+double ZonePlanHeight(const TZona& zone, const ReportPage& page)
+{
+    const double width = zone.bboxMax.x - zone.bboxMin.x;
+    const double depth = zone.bboxMax.y - zone.bboxMin.y;
+    const double most = 0.55 * page.height;
+    if (!zone.hasOutline() || width <= 0 || depth <= 0) {
+        return kPlanMinHeight;
+    }
+    // The plan fills the width, less the camera's margin, and keeps the zone's
+    // proportions; a few millimetres more hold the axes.
+    const double h = (page.width - 10) * 0.9 * depth / width + 8;
+    return std::clamp(h, std::min(kPlanMinHeight, most), most);
+}
+
+NumericLayout NumericResultsLayout(const TEstudio& study, ResultKind kind, bool areaStudy, const ReportPage& page)
+{
+    NumericLayout layout;
+    if (kind == ResultKind::Ev && !areaStudy) {
+        return layout;
+    }
+    std::vector<double> heights;
+    for (const int slot : ReportedZones(study)) {
+        const TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
+        if (z.grid.empty()) {
+            continue;
+        }
+        layout.zones.push_back(slot);
+        layout.planHeights.push_back(ZonePlanHeight(z, page));
+        heights.push_back(kRow + layout.planHeights.back());
+    }
+    layout.plans = PlaceBlocks(heights, kNumericTop, kNumericTop, kNumericGap,
+                               [&](double y, double h) { return y + h <= page.height - kNumericFoot; });
+    if (layout.plans.empty()) {
+        layout.statistics = {0, kNumericTop};
+        return layout;
+    }
+    double y = layout.plans.back().top + heights.back() + kNumericGap;
+    int p = layout.plans.back().page;
+    if (y + kStatisticsHeight > page.height - kFooterSpace) {
+        ++p;
+        y = kNumericTop;
+    }
+    layout.statistics = {p, y};
+    return layout;
+}
+
+int PagesOf(const NumericLayout& layout)
+{
+    return layout.statistics.page + 1;
+}
+
+double ZoneResultsHeight(const ZoneResults& zone)
+{
+    size_t tallest = 0;
+    for (const auto& column : zone.columns) {
+        tallest = std::max(tallest, column.size());
+    }
+    double h = 5                                                          // classification line
+               + 5 * static_cast<double>(zone.requirements.size() + 1)  // requirement table
+               + (zone.glare.empty() ? 0 : 5)                           // glare line
+               + kRow * static_cast<double>(tallest) + 2                // detailed results
+               + kTableRow * static_cast<double>(zone.lanes.size());    // lane table
+    return h;
+}
+
+GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t luminaireRows, const ReportPage& page)
+{
+    GlobalLayout layout;
+    const double bottom = page.height - kGlobalFoot;
+    std::vector<double> heights;
+    for (const ZoneResults& z : zones) {
+        heights.push_back(ZoneResultsHeight(z));
+    }
+    // A continuation page repeats the title; its blocks start under it.
+    layout.zones = PlaceBlocks(heights, kZoneResultsTop, kBlocksTop, kZoneResultsGap,
+                               [&](double y, double h) { return y + h < bottom; });
+    int p = 0;
+    double y = kZoneResultsTop;
+    if (!layout.zones.empty()) {
+        p = layout.zones.back().page;
+        y = layout.zones.back().top + heights.back() + kZoneResultsGap;
+    }
+    // The luminaire table's title needs room for itself, the heading row and one row.
+    if (y + kTitleHeight + 2 * kTableRow > bottom) {
+        ++p;
+        y = kBlocksTop;
+    }
+    layout.luminaireTitle = {p, y};
+    layout.luminaireParts = SplitTable(luminaireRows, kTableRow, y + kTitleHeight, kBlocksTop, bottom);
+    for (TablePart& part : layout.luminaireParts) {
+        part.page += p;
+    }
+    return layout;
+}
+
+int PagesOf(const GlobalLayout& layout)
+{
+    return layout.luminaireParts.back().page + 1;
+}
+
+int SummaryColumnsPerPage(const ReportPage& page)
+{
+    return std::max(1, static_cast<int>((page.width - kSummaryFirstColumn) / kSummaryColumn));
+}
+
+int SummaryPages(size_t studies, const ReportPage& page)
+{
+    const auto perPage = static_cast<size_t>(SummaryColumnsPerPage(page));
+    return std::max<int>(1, static_cast<int>((studies + perPage - 1) / perPage));
+}
+
+std::vector<PlannedSection> PlanStudy(const TEstudio& study, ReportKind kind,
+                                      const std::vector<ReportSection>& sections, const ReportPage& page,
+                                      int language)
+{
+    const bool area = kind == ReportKind::Area;
+    std::vector<PlannedSection> plan;
+    int next = 1;
+    for (const ReportSection s : sections) {
+        int pages = 1;
+        switch (s) {
+        case ReportSection::GeneralData:
+            pages = PagesOf(GeneralDataLayout(GeneralDataBlocks(study, kind, language), page));
+            if (area) {
+                pages += PagesOf(LightPointListLayout(LightPointGroups(study, language), page));
+            }
+            break;
+        case ReportSection::ProposedSolution:
+            pages = PagesOf(SolutionLayout(ProposedSolutionBlocks(study, language), page));
+            break;
+        case ReportSection::Luminaires:
+            pages = static_cast<int>(DistinctLuminaires(study).size());
+            break;
+        case ReportSection::NumericEh:
+        case ReportSection::NumericEv:
+        case ReportSection::NumericL: {
+            const ResultKind r = s == ReportSection::NumericEh   ? ResultKind::Eh
+                                 : s == ReportSection::NumericEv ? ResultKind::Ev
+                                                                 : ResultKind::L;
+            const NumericLayout layout = NumericResultsLayout(study, r, area, page);
+            pages = layout.zones.empty() ? 0 : PagesOf(layout);
+            break;
+        }
+        case ReportSection::GlobalResults:
+            pages = PagesOf(GlobalResultsLayout(GlobalZoneResults(study, kind, language),
+                                                DistinctLuminaires(study).size(), page));
+            break;
+        case ReportSection::Summary:
+            pages = 0; // printed after every study, not in a study's pages
+            break;
+        default:
+            break;
+        }
+        plan.push_back({s, next, pages});
+        next += pages;
+    }
+    return plan;
+}
+
+} // namespace norvak

@@ -1,0 +1,211 @@
+#include "core/photometry/Catalogue.h"
+#include "gui/reports/ReportResults.h"
+#include "gui/results/ResultsGrid.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cctype>
+
+namespace norvak::gui {
+
+namespace {
+
+using namespace ReportMetrics;
+
+// The titles of the global results and the summary: Arial 10 points bold.
+CanvasFont headFont()
+{
+    return {"Arial", 10, true, kBlack};
+}
+
+CanvasFont plainFont(int points, bool bold = false)
+{
+    return {"Arial", points, bold, kBlack};
+}
+
+Colour colourOf(Verdict v)
+{
+    const QColor q = VerdictColour(v);
+    return static_cast<Colour>(q.red() | (q.green() << 8) | (q.blue() << 16));
+}
+
+double globalTitle(ReportContext& c)
+{
+    const double top = c.newPage();
+    c.page.setFont(headFont());
+    const std::string title = c.text(888);
+    c.page.textCentred(title, top + 1, 0, c.page.width());
+    const double h = c.page.textHeight(title);
+    const double w = std::min(c.page.width() * 1.0, c.page.textWidth(title));
+    c.page.line(1, kBlack, top + 1 + h, (c.page.width() + w) / 2, top + 1 + h, (c.page.width() - w) / 2);
+    c.page.setFont(c.fonts.body);
+    return top;
+}
+
+void efficiencyBox(ReportContext& c, double y)
+{
+    TImpresora& page = c.page;
+    page.rectangle(1, kBlack, 15, 118, y, 0);
+    page.line(1, kBlack, y + 5, 118, y + 5, 0);
+    page.line(1, kBlack, y + 10, 118, y + 10, 0);
+    page.line(1, kBlack, y + 15, 59, y, 59);
+    page.setFont(plainFont(9));
+    const auto rows = EfficiencyRows(c.study.zonas.eficiencia, c.language);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double rowY = y + 5 * static_cast<double>(r) + 0.8;
+        page.textOut(rows[r].first, rowY, 2, 56);
+        page.textOut(rows[r].second, rowY, 61, 56);
+    }
+    page.setFont(c.fonts.body);
+}
+
+void zoneBlock(ReportContext& c, const ZoneResults& z, double y)
+{
+    TImpresora& page = c.page;
+    const double width = page.width();
+    page.setFont(plainFont(10, true));
+    page.textOut(c.text(1050) + ": " + z.classes + "   (" + z.name + ")", y, 0, width);
+    y += 5;
+
+    // The requirements: label, required range, value obtained and its mark.
+    page.setFont(plainFont(8, true));
+    page.textOut(c.text(1051), y, 0, 35);
+    page.textCentred(c.text(1037), y, 36, 35);
+    page.textCentred(c.text(1052), y, 72, 32);
+    page.line(1, kBlack, y + 4.5, 110, y + 4.5, 0);
+    y += 5;
+    for (const RequirementResult& r : z.requirements) {
+        page.setFont(plainFont(9));
+        page.textOut(r.label, y, 0, 35);
+        page.textCentred(r.required, y, 36, 35);
+        page.textCentred(r.obtained, y, 72, 32);
+        if (r.verdict) {
+            CanvasFont mark = plainFont(9, true);
+            mark.family = "DejaVu Sans";
+            mark.colour = colourOf(*r.verdict);
+            page.setFont(mark);
+            page.textOut(VerdictMark(*r.verdict), y, 105);
+        }
+        y += 5;
+    }
+
+    if (!z.glare.empty() && c.kind == ReportKind::Road) {
+        page.setFont(plainFont(9, true));
+        std::string line = c.text(869);
+        page.textOut(line, y, 0, width);
+        double x = std::min(width, page.textWidth(line) + 4);
+        page.setFont(plainFont(9));
+        for (const auto& [label, value] : z.glare) {
+            const std::string part = label + " " + value;
+            if (x < width) {
+                page.textOut(part, y, x, width - x);
+            }
+            x += page.textWidth(part) + 5;
+        }
+        y += 5;
+    }
+
+    // The detailed results side by side.
+    const double column = width / static_cast<double>(std::max<size_t>(z.columns.size(), 1));
+    double below = y;
+    for (size_t k = 0; k < z.columns.size(); ++k) {
+        below = std::max(below, drawRows(c, z.columns[k], y, column * static_cast<double>(k), column - 2, kRow));
+    }
+    y = below + 2;
+
+    if (!z.lanes.empty()) {
+        const std::vector<double> widths(z.lanes.front().size(), std::min(24.0, width / 7));
+        drawTable(c, z.lanes, 0, z.lanes.size() - 1, y, 0, widths, kTableRow);
+    }
+}
+
+} // namespace
+
+void drawGlobalResults(ReportContext& c)
+{
+    const std::vector<ZoneResults> zones = GlobalZoneResults(c.study, c.kind, c.language);
+    const auto catalogueRow = [&](const std::string& code) -> std::optional<CatalogueRow> {
+        return c.catalogue != nullptr ? c.catalogue->findByCode(code) : std::nullopt;
+    };
+    const std::vector<std::vector<std::string>> luminaires = LuminaireCharacteristics(
+        c.study, MinimumLuminaireEfficiency(c.eficienciaIni, c.studyKind), catalogueRow, c.language);
+    const GlobalLayout layout = GlobalResultsLayout(zones, luminaires.size() - 1, c.reportPage());
+
+    int page = 0;
+    globalTitle(c);
+    efficiencyBox(c, kEfficiencyTop);
+    const auto pageFor = [&](int p) {
+        while (page < p) {
+            globalTitle(c);
+            ++page;
+        }
+    };
+    for (size_t i = 0; i < zones.size(); ++i) {
+        pageFor(layout.zones[i].page);
+        zoneBlock(c, zones[i], layout.zones[i].top);
+    }
+
+    pageFor(layout.luminaireTitle.page);
+    c.page.setFont(plainFont(10, true));
+    c.page.textOut(c.text(1057), layout.luminaireTitle.top, 0, c.page.width());
+    c.page.setFont(c.fonts.body);
+    const double width = c.page.width();
+    const std::vector<double> widths = {45, 25, 25, 25, 25, std::max(10.0, width - 10 - 145)};
+    for (const TablePart& part : layout.luminaireParts) {
+        pageFor(part.page);
+        drawTable(c, luminaires, part.first, part.count, part.top, 10, widths, kTableRow);
+    }
+}
+
+void drawSummary(ReportContext& c, const std::vector<TEstudio*>& studies, const std::string& zone)
+{
+    TImpresora& page = c.page;
+    const ReportPage size = c.reportPage();
+    const auto perPage = static_cast<size_t>(SummaryColumnsPerPage(size));
+    std::string title = c.text(572);
+    for (char& ch : title) {
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    const std::vector<std::string> labels = SummaryLabels(c.language);
+    for (size_t first = 0; first < studies.size() || first == 0; first += perPage) {
+        if (c.pageCounter != 0) {
+            page.newSheet();
+        }
+        ++c.pageCounter;
+        const double top = drawPageFrame(page, c.project, c.pageCounter, false);
+        page.setFont(headFont());
+        page.textCentred(title, top + 1, 0, page.width());
+        double y = top + 1 + 10;
+        page.setFont(c.fonts.subtitle);
+        page.textOut(zone, y, 0, page.width());
+        y += 9;
+        // Study names head their columns.
+        page.setFont(c.fonts.bodyBold);
+        for (size_t k = first; k < std::min(studies.size(), first + perPage); ++k) {
+            const double x = kSummaryFirstColumn + kSummaryColumn * static_cast<double>(k - first);
+            page.textCentred(studies[k]->name, y, x, kSummaryColumn);
+        }
+        y += 6;
+        page.line(1, kBlack, y - 1, page.width(), y - 1, 0);
+        std::vector<std::vector<std::string>> columns;
+        for (size_t k = first; k < std::min(studies.size(), first + perPage); ++k) {
+            columns.push_back(SummaryColumn(*studies[k], zone, c.kind, c.language));
+        }
+        for (size_t r = 0; r < labels.size(); ++r) {
+            page.setFont(c.fonts.bodyBold);
+            page.textOut(labels[r], y, 0, kSummaryFirstColumn - 1);
+            page.setFont(c.fonts.body);
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const double x = kSummaryFirstColumn + kSummaryColumn * static_cast<double>(k);
+                page.textCentred(columns[k][r], y, x, kSummaryColumn);
+            }
+            y += kRow + 1;
+        }
+        if (studies.empty()) {
+            break;
+        }
+    }
+}
+
+} // namespace norvak::gui

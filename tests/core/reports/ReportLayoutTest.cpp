@@ -1,0 +1,240 @@
+// What the report pages say and where their blocks go: the pages each section takes
+// (which the index announces), tables continued on the next page, the light-point
+// groups, and the figures of the global results and the summary.
+#include "core/reports/ReportLayout.h"
+
+#include "core/app/Control.h"
+#include "core/calc/CalcStudies.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvak;
+using namespace norvak::test;
+using S = ReportSection;
+
+namespace {
+
+const ReportPage kA4{170, 262};     // A4 less the report margins
+const ReportPage kLetter{175.9, 244.4}; // US letter
+
+// A study with `zones` calculated 30 x 7 m zones stacked along y, without points.
+TEstudio zonesStudy(int zones)
+{
+    TEstudio s;
+    resetZones(s.zonas, -1, defaultColours());
+    for (int i = 0; i < zones; ++i) {
+        TZona& z = s.zonas.zonas[static_cast<size_t>(i)];
+        z.outline = {{0, 8.0f * i, 0}, {30, 8.0f * i, 0}, {30, 8.0f * i + 7, 0}, {0, 8.0f * i + 7, 0}};
+        z.active = true;
+        z.calculate = true;
+        z.name = "Z" + std::to_string(i);
+        z.requestedNx = 10;
+        z.requestedNy = 3;
+        buildGrid(z);
+    }
+    return s;
+}
+
+std::vector<int> pagesOf(const std::vector<BlockPlacement>& placements)
+{
+    std::vector<int> pages;
+    for (const BlockPlacement& p : placements) {
+        pages.push_back(p.page);
+    }
+    return pages;
+}
+
+} // namespace
+
+TEST(ReportLayout, GeneralDataTakesFiveZonesAnA4Page)
+{
+    const TEstudio seven = zonesStudy(7);
+    const auto blocks = GeneralDataBlocks(seven, ReportKind::Road, kSpanish);
+    ASSERT_EQ(blocks.size(), 7u);
+    EXPECT_EQ(pagesOf(GeneralDataLayout(blocks, kA4)), (std::vector<int>{0, 0, 0, 0, 0, 1, 1}));
+    // The rule is the distance to the foot, so a shorter sheet holds fewer.
+    EXPECT_EQ(pagesOf(GeneralDataLayout(blocks, kLetter)), (std::vector<int>{0, 0, 0, 0, 1, 1, 1}));
+    // Every block ends above the footer.
+    const auto placed = GeneralDataLayout(blocks, kA4);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_LE(placed[i].top + GeneralBlockHeight(blocks[i]), kA4.height - ReportMetrics::kFooterSpace);
+    }
+    // The index reserves the same two pages.
+    const auto plan = PlanStudy(seven, ReportKind::Road, {S::Cover, S::Index, S::GeneralData, S::GlobalResults},
+                                kA4, kSpanish);
+    ASSERT_EQ(plan.size(), 4u);
+    EXPECT_EQ(plan[2].firstPage, 3);
+    EXPECT_EQ(plan[2].pages, 2);
+    EXPECT_EQ(plan[3].firstPage, 5);
+}
+
+TEST(ReportLayout, LongTablesContinueWithTheirHeading)
+{
+    // 100 rows of 4.5 mm from y = 60 on pages whose rows may reach 247 mm.
+    const std::vector<TablePart> parts = SplitTable(100, 4.5, 60, 30, 247);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].page, 0);
+    EXPECT_DOUBLE_EQ(parts[0].top, 60);
+    EXPECT_EQ(parts[0].first, 0u);
+    EXPECT_EQ(parts[0].count, 40u); // (247 - 60 - 4.5) / 4.5 rows under the heading
+    EXPECT_EQ(parts[1].page, 1);
+    EXPECT_DOUBLE_EQ(parts[1].top, 30);
+    EXPECT_EQ(parts[1].first, 40u);
+    EXPECT_EQ(parts[1].count, 47u);
+    EXPECT_EQ(parts[2].first, 87u);
+    EXPECT_EQ(parts[2].count, 13u);
+    // A table starting too low for one row moves whole to the next page.
+    const std::vector<TablePart> low = SplitTable(2, 4.5, 240, 30, 247);
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_EQ(low[0].page, 1);
+    EXPECT_EQ(low[0].count, 2u);
+}
+
+TEST(ReportLayout, LightPointsGroupedByLuminaire)
+{
+    TEstudio s = zonesStudy(1);
+    for (int i = 0; i < 12; ++i) {
+        TPunto p;
+        resetPoint(p, {3.0f * i, -1, 8});
+        p.code = i % 3 == 2 ? "AS-100" : "VL-ST-60";
+        p.description = p.code == "AS-100" ? "Asimétrica" : "Vial LED";
+        p.flux = 12.5f;
+        p.maintenance = 0.8f;
+        s.puntos.points.push_back(p);
+    }
+    const std::vector<PointGroup> groups = LightPointGroups(s, kEnglish);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].code, "VL-ST-60");
+    EXPECT_EQ(groups[0].rows.size(), 8u);
+    EXPECT_EQ(groups[1].rows.size(), 4u);
+    EXPECT_EQ(groups[1].rows[0], (std::vector<std::string>{"3", "6.0", "-1.0", "8.0", "0.0", "0.0", "0.0"}));
+    EXPECT_EQ(groups[0].header[2].value, "12.5 Klm");
+    EXPECT_EQ(DistinctLuminaires(s), (std::vector<std::pair<std::string, size_t>>{{"VL-ST-60", 0}, {"AS-100", 2}}));
+
+    const auto layout = LightPointListLayout(groups, kA4);
+    ASSERT_EQ(layout.size(), 2u);
+    EXPECT_EQ(PagesOf(layout), 1);
+    const TablePart& first = layout[0].parts.back();
+    EXPECT_GT(layout[1].header.top, first.top + 4.5 * 9); // below the first group's 8 rows
+
+    // A group that would start less than 60 mm above the foot starts a new page.
+    std::vector<PointGroup> many(2, groups[0]);
+    many[0].rows.resize(40);
+    const auto pushed = LightPointListLayout(many, kA4);
+    EXPECT_EQ(pushed[1].header.page, 1);
+    EXPECT_DOUBLE_EQ(pushed[1].header.top, ReportMetrics::kBlocksTop);
+}
+
+TEST(ReportLayout, ProposedSolutionFourZonesAPage)
+{
+    TEstudio s = zonesStudy(6);
+    for (int i = 0; i < 6; ++i) {
+        TPunto p;
+        resetPoint(p, {0, 8.0f * i, 9});
+        p.zone = i;
+        s.puntos.points.push_back(p);
+    }
+    s.zonas.zonas[5].arrangement = "S"; // "Sin puntos": no block
+    const auto blocks = ProposedSolutionBlocks(s, kSpanish);
+    ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0].left[1].value, "Unilateral");
+    EXPECT_EQ(pagesOf(SolutionLayout(blocks, kA4)), (std::vector<int>{0, 0, 0, 0, 1}));
+}
+
+TEST(ReportContent, GlobalResultsFigures)
+{
+    TEstudio s = zonesStudy(3);
+    TZona& road = s.zonas.zonas[1];
+    road.requirements.lightingClass = road.requirements.meClass = "ME2";
+    road.requirements.meLm = 1.5;
+    road.requirements.meU0 = 0.4;
+    road.lum = {3.0f, 1.62f, 0.6f, 0.37f, 0.2f};
+    TZona& walk = s.zonas.zonas[2];
+    walk.requirements.lightingClass = walk.requirements.sClass = "S2";
+    walk.requirements.sEmed = 10;
+    walk.requirements.sEmin = 3;
+    walk.eh = {20, 12.5f, 3.5f, 0.28f, 0.17f};
+
+    // Zone 0 has no class: no block.
+    const std::vector<ZoneResults> zones = GlobalZoneResults(s, ReportKind::Road, kSpanish);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0].name, "Z1");
+    ASSERT_EQ(zones[0].requirements.size(), 2u);
+    EXPECT_EQ(zones[0].requirements[0].required, "1,50 - 1,80 cd/m²");
+    EXPECT_EQ(zones[0].requirements[0].obtained, "1,62 cd/m²");
+    EXPECT_EQ(zones[0].requirements[0].verdict, Verdict::Met);
+    EXPECT_EQ(zones[0].requirements[1].required, "0,40");
+    EXPECT_EQ(zones[0].requirements[1].verdict, Verdict::NotMet);
+    EXPECT_EQ(zones[1].requirements[0].required, "10,0 - 12,0 lux");
+    EXPECT_EQ(zones[1].requirements[1].obtained, "3,5 lux");
+
+    // I 85: the largest intensity at 85 degrees over the C angles (20 cd/klm at C 90)
+    // times 10 klm and 0.8.
+    addTable(s, "T", angles(15, 345), angles(5, 180),
+             [](float c, float g) { return g == 85 ? (c == 90 ? 20.0f : 12.0f) : 100.0f; });
+    PointSpec spec;
+    spec.base = {0, -1, 8};
+    spec.flux = 10;
+    spec.maintenance = 0.8f;
+    TPunto& p = addPoint(s, "T", spec);
+    p.code = "VL";
+    p.description = "Vial";
+    EXPECT_NEAR(MaxIntensityAt85(p), 160.0, 1e-4);
+    CatalogueRow row;
+    row.rendimiento = "78.5";
+    row.fhs = "0";
+    const auto table = LuminaireCharacteristics(
+        s, "65", [&](const std::string&) { return std::optional<CatalogueRow>(row); }, kSpanish);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[1], (std::vector<std::string>{"Vial", "65 %", "78,5 %", "-", "0,0 %", "160,0"}));
+}
+
+TEST(ReportContent, StatisticsBoxAndSummary)
+{
+    TEstudio s = zonesStudy(3);
+    s.zonas.zonas[2].grid.clear(); // drawn, not yet with results
+    s.zonas.zonas[0].eh = {30.94f, 21.46f, 16.2f, 0.7548f, 0.5236f};
+    const auto box = StatisticsBox(s, ResultKind::Eh, false, kEnglish);
+    ASSERT_EQ(box.size(), 6u);
+    EXPECT_EQ(box[0], (std::vector<std::string>{"", "Z0", "Z1"}));
+    EXPECT_EQ(box[1][0], TextOf(950, kEnglish));
+    EXPECT_EQ(box[2][1], "21.5 lux");
+    EXPECT_EQ(box[4][1], "0.75");
+    // Road studies have no vertical illuminance.
+    EXPECT_EQ(StatisticsBox(s, ResultKind::Ev, false, kEnglish)[0].size(), 1u);
+
+    EXPECT_EQ(SummaryLabels(kSpanish).size(), 11u);
+    const auto missing = SummaryColumn(s, "Nowhere", ReportKind::Road, kSpanish);
+    EXPECT_EQ(missing, std::vector<std::string>(11, "-"));
+    const auto column = SummaryColumn(s, "Z0", ReportKind::Road, kSpanish);
+    EXPECT_EQ(column[5], "21,5 (lux)");
+    EXPECT_EQ(column[6], "0,75");
+}
+
+TEST(ReportContent, TextsOfObserversAndArrangements)
+{
+    TZona z;
+    z.verticalObserver = {12.5f, -3, 1.5f};
+    EXPECT_EQ(VerticalObserverText(z, kSpanish), "( 12,5; -3,0)");
+    EXPECT_EQ(VerticalObserverText(z, kEnglish), "( 12.5, -3.0)");
+    z.verticalAlongX = true;
+    EXPECT_EQ(VerticalObserverText(z, kSpanish), "( oo , -)");
+    z.verticalAlongX = false;
+    z.verticalAlongY = true;
+    EXPECT_EQ(VerticalObserverText(z, kSpanish), "( - , oo)");
+
+    const std::pair<const char*, int> codes[] = {{"S", 840}, {"US", 841}, {"UI", 841}, {"B", 842},
+                                                 {"TS", 843}, {"TI", 843}, {"C", 844}, {"", 844}};
+    for (const auto& [code, id] : codes) {
+        EXPECT_EQ(ArrangementName(code, kSpanish), TextOf(id, kSpanish)) << code;
+    }
+
+    // A catalogue field left empty prints no value, not a lone unit.
+    CatalogueRow row;
+    row.potencia = "150";
+    row.flujo = "17.5";
+    const LampBlock lamp = LampRows(row, kSpanish);
+    EXPECT_EQ(lamp.left[1].value, "150 W");
+    EXPECT_EQ(lamp.left[2].value, "");
+    EXPECT_EQ(lamp.right[0].value, "17,5 Klm");
+}

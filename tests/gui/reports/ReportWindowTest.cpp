@@ -1,0 +1,144 @@
+// The report windows: Print opens the window of the study kind, the result sections
+// follow the study, the grey-screen box follows the isoline boxes, and the commands
+// produce their document (a printer writing a PDF file stands in for the printer).
+#include "gui/app/ShellFixture.h"
+
+#include "gui/reports/Formimpr.h"
+#include "gui/view/Formprogreso.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+
+namespace norvak::gui::test {
+namespace {
+
+using S = ReportSection;
+
+class ReportWindowTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(QFile::copy(NORVAK_BIN_DIR "/EFICIENCIA.INI", path("EFICIENCIA.INI")));
+        datos().photosDir = NORVAK_BIN_DIR "/FOTOM/Imagenes/";
+        datos().descriptionsDir = NORVAK_BIN_DIR "/FOTOM/Descripciones/";
+    }
+
+    // Opens an example and presses Print; `inspect` runs while the window is open.
+    void print(const QString& example, const std::function<void(ReportWindow&)>& inspect)
+    {
+        prompts_.files = {QStringLiteral(NORVAK_BIN_DIR "/DATA/") + example};
+        window().OpenItemClick();
+        ASSERT_FALSE(window().studyWindows().isEmpty());
+        bool opened = false;
+        prompts_.modal = [&](QDialog& dialog) {
+            auto* report = dynamic_cast<ReportWindow*>(&dialog);
+            if (report == nullptr) {
+                return QDialog::Rejected;
+            }
+            opened = true;
+            report->reload();
+            inspect(*report);
+            return QDialog::Accepted;
+        };
+        window().ImpBtnClick();
+        EXPECT_TRUE(opened);
+        prompts_.modal = nullptr;
+    }
+
+    static int pdfPages(const QString& file)
+    {
+        QProcess info;
+        info.start("pdfinfo", {file});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const int at = out.indexOf("Pages:");
+        return at < 0 ? 0 : out.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(ReportWindowTest, ChoicesFollowTheStudy)
+{
+    print("Ejemplo vial.psb", [](ReportWindow& w) {
+        EXPECT_NE(dynamic_cast<TfrmImprViario*>(&w), nullptr);
+        EXPECT_EQ(w.windowTitle(), "Impresión");
+        // The study can be calculated: every section offered and ticked.
+        EXPECT_TRUE(w.sectionBox(S::NumericL)->isEnabled());
+        EXPECT_TRUE(w.sectionBox(S::NumericL)->isChecked());
+        EXPECT_EQ(w.sectionBox(S::IsolinesEv), nullptr); // no vertical illuminance on roads
+        EXPECT_EQ(w.sectionBox(S::ProposedSolution)->text(), "Solución propuesta");
+        EXPECT_EQ(w.zoneList()->count(), 5);
+        EXPECT_EQ(w.zoneList()->currentText(), "Acera superior");
+        // Unticking both isoline boxes disables and clears the grey screen.
+        EXPECT_TRUE(w.greyScreenBox()->isEnabled());
+        w.greyScreenBox()->setChecked(true);
+        w.sectionBox(S::IsolinesEh)->setChecked(false);
+        EXPECT_TRUE(w.greyScreenBox()->isEnabled());
+        w.sectionBox(S::IsolinesL)->setChecked(false);
+        EXPECT_FALSE(w.greyScreenBox()->isEnabled());
+        EXPECT_FALSE(w.greyScreenBox()->isChecked());
+        EXPECT_FALSE(w.options().greyScreen());
+    });
+
+    // A study without light points offers no result sections.
+    window().activeStudy()->estudio().puntos.points.clear();
+    window().ImpBtnClick(); // modal rejected: nothing printed
+    ReportWindow& road = window().roadReportWindow();
+    road.reload();
+    EXPECT_FALSE(road.sectionBox(S::Luminaires)->isEnabled());
+    EXPECT_FALSE(road.sectionBox(S::Luminaires)->isChecked());
+    EXPECT_TRUE(road.sectionBox(S::GeneralData)->isChecked());
+}
+
+TEST_F(ReportWindowTest, PrintsExportsAndKeepsTheStudies)
+{
+    print("Ejemplo aparcamiento.psb", [&](ReportWindow& w) {
+        ASSERT_NE(dynamic_cast<TfrmImprExterior*>(&w), nullptr);
+        EXPECT_TRUE(w.sectionBox(S::IsolinesEv)->isChecked());
+
+        // The print dialog cancelled: nothing happens.
+        w.ImprimirBtnClick();
+        EXPECT_FALSE(w.lastOutcome().ok);
+        EXPECT_TRUE(prompts_.asked.empty());
+
+        // A printer that writes a PDF file.
+        const QString printed = path("printed.pdf");
+        prompts_.printer = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        };
+        w.ImprimirBtnClick();
+        ASSERT_TRUE(w.lastOutcome().ok) << w.lastOutcome().message;
+        EXPECT_EQ(pdfPages(printed), w.lastOutcome().sheets);
+
+        // Export PDF: the same pages into the file chosen.
+        const QString exported = path("exported.pdf");
+        prompts_.files = {exported};
+        w.exportPdfClick();
+        ASSERT_TRUE(w.lastOutcome().ok) << w.lastOutcome().message;
+        EXPECT_EQ(pdfPages(exported), pdfPages(printed));
+        EXPECT_EQ(prompts_.fileQuestions.back().defaultSuffix, "pdf");
+
+        // Nothing ticked: nothing asked, nothing made.
+        for (const SectionInfo& info : ReportSections(ReportKind::Area)) {
+            if (QCheckBox* box = w.sectionBox(info.section)) {
+                box->setChecked(false);
+            }
+        }
+        prompts_.files = {path("none.pdf")};
+        w.exportPdfClick();
+        EXPECT_FALSE(QFile::exists(path("none.pdf")));
+    });
+    // The report worked on copies: the open study was not calculated by it.
+    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_TRUE(window().activeStudy()->estudio().zonas.zonas[0].grid.empty() ||
+                window().activeStudy()->estudio().zonas.zonas[0].eh.avg == 0);
+}
+
+} // namespace norvak::gui::test
