@@ -91,6 +91,7 @@ TObservador boxCamera(ReportContext& c, float azimuth, float elevation, double x
     const int w = g.deviceX(x + width) - x0;
     const int h = g.deviceY(y + height) - y0;
     TObservador camera;
+    camera.gridVisible = false; // the snapping grid of the drawing surface is no print matter
     camera.setWindow(w, h);
     camera.setAngles(azimuth, elevation);
     camera.resetExtent();

@@ -291,7 +291,9 @@ void drawLuminaires(ReportContext& c)
         const std::optional<CatalogueRow> row =
             c.catalogue != nullptr ? c.catalogue->findByCode(code) : std::nullopt;
         const double top = c.newPage();
-        double y = drawTitle(c, c.text(875) + " " + p.description, top + 1) + 6;
+        // The designation in the report's language when the catalogue has it.
+        const std::string designation = row && !row->desc.empty() ? row->desc : p.description;
+        double y = drawTitle(c, c.text(875) + " " + designation, top + 1) + 6;
 
         // Left: the description, laid out into its box.
         const double descHeight = 0.65 * page.height();

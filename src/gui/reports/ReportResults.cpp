@@ -82,6 +82,17 @@ void withZoneFills(TEstudio& study, Colour colour, const std::function<void()>& 
     }
 }
 
+// The shading's grey brought into the light half of the scale, so that the curves and
+// their labels stay readable over it.
+Colour lighter(Colour grey)
+{
+    const auto part = [&](int shift) {
+        const int v = static_cast<int>((grey >> shift) & 0xFF);
+        return static_cast<Colour>(255 - (255 - v) * 45 / 100) << shift;
+    };
+    return part(0) | part(8) | part(16);
+}
+
 // Grey tones between the isolines, shaded on a coarse grid over the plan box.
 void drawGreyBands(ReportContext& c, ResultKind kind, double x, double y, double width, double height)
 {
@@ -110,7 +121,7 @@ void drawGreyBands(ReportContext& c, ResultKind kind, double x, double y, double
                 for (const ScreenPoint& p : cell.corners) {
                     corners.push_back({x0 + p.x * kBandCoarseness, y0 + p.y * kBandCoarseness});
                 }
-                canvas.setBrush(cell.colour);
+                canvas.setBrush(lighter(cell.colour));
                 canvas.polygon(corners);
             }
         }
