@@ -61,6 +61,25 @@ std::vector<TablePart> SplitTable(size_t rows, double rowHeight, double top, dou
     return parts;
 }
 
+namespace {
+
+// Zone blocks from the first block line down; a block starts a new page when
+// y + `reach` >= height - `foot`, or when it would run into the footer.
+std::vector<BlockPlacement> placeZoneBlocks(const std::vector<ZoneBlock>& blocks,
+                                            double (*height)(const ZoneBlock&), double gap, double reach,
+                                            double foot, const ReportPage& page)
+{
+    std::vector<double> heights;
+    for (const ZoneBlock& b : blocks) {
+        heights.push_back(height(b));
+    }
+    return PlaceBlocks(heights, kBlocksTop, kBlocksTop, gap, [&](double y, double h) {
+        return y + reach < page.height - foot && y + h <= page.height - kFooterSpace;
+    });
+}
+
+} // namespace
+
 double GeneralBlockHeight(const ZoneBlock& block)
 {
     return kBlockTitle + static_cast<double>(std::max(block.left.size(), block.right.size())) * kRow;
@@ -68,13 +87,7 @@ double GeneralBlockHeight(const ZoneBlock& block)
 
 std::vector<BlockPlacement> GeneralDataLayout(const std::vector<ZoneBlock>& blocks, const ReportPage& page)
 {
-    std::vector<double> heights;
-    for (const ZoneBlock& b : blocks) {
-        heights.push_back(GeneralBlockHeight(b));
-    }
-    return PlaceBlocks(heights, kBlocksTop, kBlocksTop, kGeneralGap, [&](double y, double h) {
-        return y + kGeneralReach < page.height - kGeneralFoot && y + h <= page.height - kFooterSpace;
-    });
+    return placeZoneBlocks(blocks, GeneralBlockHeight, kGeneralGap, kGeneralReach, kGeneralFoot, page);
 }
 
 double SolutionBlockHeight(const ZoneBlock& block)
@@ -84,13 +97,7 @@ double SolutionBlockHeight(const ZoneBlock& block)
 
 std::vector<BlockPlacement> SolutionLayout(const std::vector<ZoneBlock>& blocks, const ReportPage& page)
 {
-    std::vector<double> heights;
-    for (const ZoneBlock& b : blocks) {
-        heights.push_back(SolutionBlockHeight(b));
-    }
-    return PlaceBlocks(heights, kBlocksTop, kBlocksTop, kSolutionGap, [&](double y, double h) {
-        return y + kSolutionReach < page.height - kSolutionFoot && y + h <= page.height - kFooterSpace;
-    });
+    return placeZoneBlocks(blocks, SolutionBlockHeight, kSolutionGap, kSolutionReach, kSolutionFoot, page);
 }
 
 double PointGroupHeaderHeight(const PointGroup& group)

@@ -20,6 +20,15 @@ std::string ReportContext::text(int id) const
     return TextOf(id, language);
 }
 
+void TitledPages::at(int page)
+{
+    if (page != page_) {
+        c_.newPage();
+        drawTitle(c_, title_, ReportMetrics::kTitleTop);
+        page_ = page;
+    }
+}
+
 double drawTitle(ReportContext& c, const std::string& title, double y)
 {
     c.page.setFont(c.fonts.title);

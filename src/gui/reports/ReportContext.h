@@ -45,6 +45,20 @@ struct ReportContext
     std::string text(int id) const;
 };
 
+// The pages of a section that repeats its title on each of them: at(p) starts the
+// section's page p (pages count from 0) unless it is the current one.
+class TitledPages
+{
+public:
+    TitledPages(ReportContext& c, std::string title) : c_(c), title_(std::move(title)) {}
+    void at(int page);
+
+private:
+    ReportContext& c_;
+    std::string title_;
+    int page_ = -1;
+};
+
 // The section title centred across the page at y, in the title font; the y below it.
 double drawTitle(ReportContext& c, const std::string& title, double y);
 

@@ -188,18 +188,11 @@ void drawGeneralData(ReportContext& c)
 {
     const std::vector<ZoneBlock> blocks = GeneralDataBlocks(c.study, c.kind, c.language);
     const std::vector<BlockPlacement> placements = GeneralDataLayout(blocks, c.reportPage());
-    int page = -1;
-    const auto pageFor = [&](int p) {
-        if (p != page) {
-            c.newPage();
-            drawTitle(c, c.text(821), kTitleTop);
-            page = p;
-        }
-    };
-    pageFor(0);
+    TitledPages pages(c, c.text(821));
+    pages.at(0);
     const double width = c.page.width() - 80;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        pageFor(placements[i].page);
+        pages.at(placements[i].page);
         const double y = placements[i].top;
         c.page.setFont(c.fonts.subtitle);
         c.page.textOut(blocks[i].title, y, 40, c.page.width() - 40);
@@ -230,17 +223,10 @@ void drawLightPointList(ReportContext& c)
     const std::vector<std::string> headings = PointTableHeadings(c.language);
     const double width = c.page.width();
     const std::vector<double> widths = {18, 22, 22, 22, 22, (width - 106) / 2, (width - 106) / 2};
-    int page = -1;
-    const auto pageFor = [&](int p) {
-        if (p != page) {
-            c.newPage();
-            drawTitle(c, c.text(826), kTitleTop);
-            page = p;
-        }
-    };
-    pageFor(0);
+    TitledPages pages(c, c.text(826));
+    pages.at(0);
     for (size_t g = 0; g < groups.size(); ++g) {
-        pageFor(layout[g].header.page);
+        pages.at(layout[g].header.page);
         const std::vector<ReportRow>& header = groups[g].header;
         const size_t half = (header.size() + 1) / 2;
         drawRows(c, {header.begin(), header.begin() + static_cast<long>(half)}, layout[g].header.top, 0,
@@ -250,7 +236,7 @@ void drawLightPointList(ReportContext& c)
         std::vector<std::vector<std::string>> table{headings};
         table.insert(table.end(), groups[g].rows.begin(), groups[g].rows.end());
         for (const TablePart& part : layout[g].parts) {
-            pageFor(part.page);
+            pages.at(part.page);
             drawTable(c, table, part.first, part.count, part.top, 0, widths, kTableRow);
         }
     }
@@ -260,18 +246,11 @@ void drawProposedSolution(ReportContext& c)
 {
     const std::vector<ZoneBlock> blocks = ProposedSolutionBlocks(c.study, c.language);
     const std::vector<BlockPlacement> placements = SolutionLayout(blocks, c.reportPage());
-    int page = -1;
-    const auto pageFor = [&](int p) {
-        if (p != page) {
-            c.newPage();
-            drawTitle(c, c.text(1072), kTitleTop);
-            page = p;
-        }
-    };
-    pageFor(0);
+    TitledPages pages(c, c.text(1072));
+    pages.at(0);
     const double half = c.page.width() / 2;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        pageFor(placements[i].page);
+        pages.at(placements[i].page);
         const double y = placements[i].top;
         c.page.setFont(c.fonts.subtitle);
         c.page.textOut(blocks[i].title, y, 40, c.page.width() - 40);

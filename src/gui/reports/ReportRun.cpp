@@ -1,22 +1,15 @@
 #include "gui/reports/ReportRun.h"
 
+#include "gui/app/CalculationRun.h"
 #include "gui/view/Formprogreso.h"
 
-#include <QEventLoop>
 #include <QMetaObject>
 #include <QString>
-
-#include <thread>
 
 namespace norvak::gui {
 
 ReportOutcome RunReport(TfrmProgreso& progress, const ReportWork& work)
 {
-    std::atomic<bool> cancel{false};
-    const QMetaObject::Connection onCancel =
-        QObject::connect(&progress, &TfrmProgreso::cancelRequested, [&cancel] { cancel.store(true); });
-
-    QEventLoop loop;
     ReportOutcome outcome;
     TfrmProgreso* window = &progress;
     // The worker reports through queued calls, so the window is only touched on its own
@@ -33,17 +26,7 @@ ReportOutcome RunReport(TfrmProgreso& progress, const ReportWork& work)
             },
             Qt::QueuedConnection);
     };
-
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
-    std::thread worker([&] {
-        outcome = work(report, &cancel);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    progress.hide();
-    QObject::disconnect(onCancel);
+    RunWithProgress(progress, [&](const std::atomic<bool>& cancel) { outcome = work(report, &cancel); });
     return outcome;
 }
 
