@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 
 #include <QObject>
+#include <QPushButton>
 #include <QVariant>
 
 namespace norvak::gui {
@@ -31,6 +32,14 @@ void setTag(QObject* control, int tag)
 int tagOf(const QObject* control)
 {
     return control->property("Tag").toInt();
+}
+
+QPushButton* TaggedButton(QWidget* parent, const char* name, int tag)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    setTag(button, tag);
+    return button;
 }
 
 } // namespace norvak::gui

@@ -5,6 +5,8 @@
 #include <QString>
 
 class QObject;
+class QPushButton;
+class QWidget;
 
 namespace norvak::gui {
 
@@ -20,5 +22,9 @@ QString LongHint(const QString& hint);
 // held as the dynamic property "Tag".
 void setTag(QObject* control, int tag);
 int tagOf(const QObject* control);
+
+// A push button named `name` whose caption is the text of `tag` (set when the window's
+// texts are applied).
+QPushButton* TaggedButton(QWidget* parent, const char* name, int tag);
 
 } // namespace norvak::gui

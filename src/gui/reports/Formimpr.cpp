@@ -47,14 +47,6 @@ bool calculable(const TEstudio* study)
     return false;
 }
 
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    setTag(button, tag);
-    return button;
-}
-
 } // namespace
 
 ReportWindow::ReportWindow(ReportKind kind, TfrmProgreso& progress, QWidget* parent)
@@ -103,11 +95,11 @@ ReportWindow::ReportWindow(ReportKind kind, TfrmProgreso& progress, QWidget* par
     zoneRow->addWidget(zoneLabel_);
     zoneRow->addWidget(zonas_, 1);
 
-    imprimir_ = taggedButton(this, "ImprimirBtn", 898);
-    preview_ = taggedButton(this, "btVistaPrevia", kPreview);
-    exportPdf_ = taggedButton(this, "btExportarPDF", kExportPdf);
-    cancelar_ = taggedButton(this, "CancelarBtn", 96);
-    ayuda_ = taggedButton(this, "btAyuda", 59);
+    imprimir_ = TaggedButton(this, "ImprimirBtn", 898);
+    preview_ = TaggedButton(this, "btVistaPrevia", kPreview);
+    exportPdf_ = TaggedButton(this, "btExportarPDF", kExportPdf);
+    cancelar_ = TaggedButton(this, "CancelarBtn", 96);
+    ayuda_ = TaggedButton(this, "btAyuda", 59);
     imprimir_->setDefault(true);
     connect(imprimir_, &QPushButton::clicked, this, &ReportWindow::ImprimirBtnClick);
     connect(preview_, &QPushButton::clicked, this, &ReportWindow::previewClick);

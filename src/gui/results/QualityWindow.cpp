@@ -53,14 +53,6 @@ QLabel* taggedLabel(QWidget* parent, const char* name, int tag)
     return label;
 }
 
-QPushButton* taggedButton(QWidget* parent, const char* name, int tag)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    setTag(button, tag);
-    return button;
-}
-
 ResultsGrid* grid(QWidget* parent, const char* name)
 {
     auto* g = new ResultsGrid(parent);
@@ -218,10 +210,10 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     zoneLayout->addLayout(zoneBottom);
     zoneLayout->addStretch(1);
 
-    copiar_ = taggedButton(this, "btCopiar", kCopy);
-    exportar_ = taggedButton(this, "btExportarCSV", kExport);
-    aceptar_ = taggedButton(this, "AceptarBtn", 98);
-    ayuda_ = taggedButton(this, "btAyuda", 59);
+    copiar_ = TaggedButton(this, "btCopiar", kCopy);
+    exportar_ = TaggedButton(this, "btExportarCSV", kExport);
+    aceptar_ = TaggedButton(this, "AceptarBtn", 98);
+    ayuda_ = TaggedButton(this, "btAyuda", 59);
     aceptar_->setDefault(true);
     connect(copiar_, &QPushButton::clicked, this, &QualityWindow::copyTables);
     connect(exportar_, &QPushButton::clicked, this, &QualityWindow::exportCsv);
