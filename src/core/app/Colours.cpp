@@ -1,5 +1,7 @@
 #include "core/app/Colours.h"
 
+#include <cmath>
+
 namespace norvak {
 
 namespace {
@@ -34,6 +36,22 @@ ColourSet defaultColours()
     c[kColMin] = 0xFF0000;
     c[kColDXF] = 0x808080;
     return c;
+}
+
+Colour ContrastingColour(Colour background)
+{
+    if (background == kNoColour) {
+        return 0x000000;
+    }
+    // Relative luminance of the sRGB colour (the channels made linear first).
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(background & 0xFF) + 0.7152 * linear((background >> 8) & 0xFF) +
+                             0.0722 * linear((background >> 16) & 0xFF);
+    // Black on a background lighter than about 18 % grey gives the higher contrast ratio.
+    return luminance > 0.179 ? 0x000000 : 0xFFFFFF;
 }
 
 } // namespace norvak

@@ -45,4 +45,8 @@ std::string_view colourKey(int index);
 // The default colour set.
 ColourSet defaultColours();
 
+// Black or white, whichever stands out more against `background` (by its relative
+// luminance); black against no colour, which shows the window's usual light base.
+Colour ContrastingColour(Colour background);
+
 } // namespace norvak

@@ -243,7 +243,6 @@ void TDatos::ResetProjectData()
     project = TDatPry{};
     project.date = TodayShortDateText();
     modified = false;
-    resultsValid = false;
 }
 
 void TDatos::PushRecentFile(const std::string& path)

@@ -1,6 +1,6 @@
 // The settings object: the program's single store of user preferences and run-time
 // state (language, data directories, drawing colours, recent files, company identity,
-// project data, current file name and the modified and results-valid flags).
+// project data, current file name and the modified flag).
 //
 // Settings file: the program file's path with the extension ".INI", sections "Main",
 // "Directorios", "Colores" and "Reciente". When that file cannot be written (a program
@@ -71,7 +71,7 @@ public:
     bool WriteSettings(std::string* error = nullptr);
 
     // Empties the current file name and the project texts, sets today's date and road
-    // lighting, clears the modified and results-valid flags.
+    // lighting, clears the modified flag.
     void ResetProjectData();
 
     // Sets the language ("Idioma") and the luminaire and lamp table names that go with
@@ -107,8 +107,7 @@ public:
     const CompanyIdentity company;
     TDatPry project; // its studyKind is the study kind of the application
     std::string currentFile;
-    bool modified = false;
-    bool resultsValid = false;
+    bool modified = false; // results validity is kept by each study (TEstudio)
 
 private:
     std::string programPath_;

@@ -379,6 +379,8 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
     if (!checkCalculable(study, kind, &result.message)) {
         return result;
     }
+    // The zones' results are rewritten from here on: current again only at the end.
+    study.invalidateResults();
     const bool area = kind == kStudyArea;
     auto report = [&](double fraction, CalcStep step, int zone) {
         if (options.progress) {
@@ -454,6 +456,7 @@ CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options)
         return result;
     }
     result.ok = true;
+    study.markResultsValid();
     return result;
 }
 

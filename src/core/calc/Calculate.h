@@ -70,6 +70,8 @@ bool checkCalculable(const TEstudio& study, int kind, std::string* message);
 // A run whose figures overflow (not finite) is refused with a message naming the first
 // one; a zone or lane that no calculation point falls in gets "not computed" (-1)
 // statistics and a warning.
+// The study's results are valid after a run that ended well, not valid after one that
+// began and did not.
 CalcResult calculate(TEstudio& study, int kind, const CalcOptions& options = {});
 
 // The first stage of calculate() alone: builds the grid of every calculated zone and

@@ -17,7 +17,14 @@ TEstudio TEstudio::clone() const
     c.profile = profile;
     c.en13201 = en13201;
     c.indicators = indicators;
+    c.resultsValid_ = resultsValid_;
     return c;
+}
+
+void TEstudio::invalidateResults()
+{
+    resultsValid_ = false;
+    zonas.malla.clear();
 }
 
 } // namespace norvak

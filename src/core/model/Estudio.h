@@ -43,6 +43,19 @@ struct TEstudio
 
     // An independent copy, sharing no table with this study.
     TEstudio clone() const;
+
+    // Whether the results held in the zones describe the study as it stands: set when a
+    // calculation of this study has finished, cleared when one begins and by every
+    // change of the installation. Whatever shows, prints or recalculates results asks
+    // here, study by study.
+    bool resultsValid() const { return resultsValid_; }
+    void markResultsValid() { resultsValid_ = true; }
+    // The installation changed: the results no longer describe it (the 3-D mesh built
+    // from them goes too).
+    void invalidateResults();
+
+private:
+    bool resultsValid_ = false;
 };
 
 } // namespace norvak

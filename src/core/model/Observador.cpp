@@ -70,6 +70,28 @@ void TObservador::fit()
     }
 }
 
+void TObservador::zoomAt(int px, int py, float factor)
+{
+    if (scale <= 0 || !(factor > 0)) {
+        return;
+    }
+    const float newScale = std::clamp(scale * factor, std::min(scale, kMinScale), std::max(scale, kMaxScale));
+    // View-plane distances from the extent's corner to the pixel's centre, before and
+    // after: the corner moves by their difference.
+    const double du = px - offsetX + 0.5;
+    const double dw = height - py - offsetY - 1 + 0.5;
+    const double u = du * scale + extentMin.x;
+    const double w = dw * scale + extentMin.y;
+    const double grow = static_cast<double>(newScale) / scale;
+    const double extW = static_cast<double>(extentMax.x) - extentMin.x;
+    const double extH = static_cast<double>(extentMax.y) - extentMin.y;
+    extentMin.x = static_cast<float>(u - du * newScale);
+    extentMin.y = static_cast<float>(w - dw * newScale);
+    extentMax.x = static_cast<float>(extentMin.x + extW * grow);
+    extentMax.y = static_cast<float>(extentMin.y + extH * grow);
+    scale = newScale;
+}
+
 ScreenPoint TObservador::toPixel(const TVector& p) const
 {
     if (scale == 0) {
@@ -79,9 +101,12 @@ ScreenPoint TObservador::toPixel(const TVector& p) const
     const double u = static_cast<double>(q.x) - extentMin.x;
     const double w = static_cast<double>(q.y) - extentMin.y;
     // Whole pixels counted downwards from the extent, so that points left of or below
-    // the extent land on their own pixels too.
-    return {static_cast<int>(std::floor(u / scale)) + offsetX,
-            height - offsetY - static_cast<int>(std::floor(w / scale)) - 1};
+    // the extent land on their own pixels too; held well inside the range of int.
+    static constexpr double kFar = 1e9;
+    const auto pixels = [](double metres, float perPixel) {
+        return static_cast<int>(std::clamp(std::floor(metres / perPixel), -kFar, kFar));
+    };
+    return {pixels(u, scale) + offsetX, height - offsetY - pixels(w, scale) - 1};
 }
 
 TVector TObservador::fromPixel(int px, int py, float gridStep) const

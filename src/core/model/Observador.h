@@ -11,6 +11,10 @@ namespace norvak {
 
 struct TObservador
 {
+    // The scales a zoom may reach, metres per pixel: 0.1 mm to 10 km a pixel.
+    static constexpr float kMinScale = 1e-4f;
+    static constexpr float kMaxScale = 1e4f;
+
     float scale = 0; // metres per pixel
     int width = 0;   // window client size, pixels
     int height = 0;
@@ -41,8 +45,14 @@ struct TObservador
     // Scale and offsets that fit the extent into the window with a 5 % margin. A
     // window without size or an empty (reset) extent leaves them unchanged.
     void fit();
+    // Multiplies the scale by `factor` (above 1 zooms out), kept within kMinScale and
+    // kMaxScale, so that the model point at the centre of pixel (px, py) stays there.
+    // The extent moves and grows with the view; the offsets stay. A camera that was never
+    // fitted (scale 0) does not zoom.
+    void zoomAt(int px, int py, float factor);
     // Pixel of a model point: whole pixels from the extent's lower left corner (rounded
-    // down, also outside the extent), placed at the offsets, y counted downwards.
+    // down, also outside the extent), placed at the offsets, y counted downwards. Points
+    // farther than a billion pixels away land at that distance.
     ScreenPoint toPixel(const TVector& p) const;
     // Model point at the centre of a pixel, snapped to the nearest multiples of
     // `gridStep` in the view plane when snap is set (and the step is positive). Valid in

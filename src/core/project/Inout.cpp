@@ -909,7 +909,6 @@ StudyReadResult OpenStudyFile(TDatos& datos, const StudyFileContext& context, co
 {
     StudyReadResult result = readStudyFile(datos.currentFile, context, datos.project, sink);
     datos.modified = false;
-    datos.resultsValid = false;
     return result;
 }
 

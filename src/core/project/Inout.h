@@ -144,8 +144,8 @@ void ReadStudy(StudyTextReader& file, const StudyFileContext& context, const Cat
 StudyReadResult readStudyFile(const std::string& path, const StudyFileContext& context, TDatPry& project,
                               const StudySink& sink);
 
-// Reads datos.currentFile into datos.project; clears the modified and results-valid
-// flags.
+// Reads datos.currentFile into datos.project; clears the modified flag (the studies
+// read have no valid results).
 StudyReadResult OpenStudyFile(TDatos& datos, const StudyFileContext& context, const StudySink& sink);
 
 // A copy of `study` made by writing it to a unique temporary file in the system's

@@ -69,20 +69,41 @@ std::function<void(int percent, const QString& item)> progressReporter(TfrmProgr
 
 CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir, TfrmProgreso& progress)
 {
-    CalcResult result;
+    return RunCalculations({&study}, kind, dataDir, progress).front();
+}
+
+std::vector<CalcResult> RunCalculations(const std::vector<TEstudio*>& studies, int kind,
+                                        const std::string& dataDir, TfrmProgreso& progress)
+{
+    std::vector<CalcResult> results(studies.size());
     // The worker reports through queued calls, so the window is only touched on its own
-    // thread. The study's names are read for the item text, never written.
+    // thread. The studies' names are read for the item text, never written.
     const auto report = progressReporter(progress);
+    const double count = static_cast<double>(studies.size());
     RunWithProgress(progress, [&](const std::atomic<bool>& cancel) {
-        CalcOptions options;
-        options.cancel = &cancel;
-        options.dataDir = dataDir;
-        options.progress = [&study, &report](const CalcProgress& p) {
-            report(static_cast<int>(std::lround(p.fraction * 100)), ProgressItem(study, p));
-        };
-        result = calculate(study, kind, options);
+        for (size_t i = 0; i < studies.size(); ++i) {
+            if (cancel.load()) {
+                results[i].cancelled = true;
+                continue;
+            }
+            const TEstudio& study = *studies[i];
+            const QString name = studies.size() > 1 ? QString::fromStdString(study.name) : QString();
+            CalcOptions options;
+            options.cancel = &cancel;
+            options.dataDir = dataDir;
+            options.progress = [&study, &report, name, i, count](const CalcProgress& p) {
+                const int percent =
+                    static_cast<int>(std::lround((static_cast<double>(i) + p.fraction) / count * 100));
+                QString item = ProgressItem(study, p);
+                if (!name.isEmpty()) {
+                    item = item.isEmpty() ? name : name + ": " + item;
+                }
+                report(percent, item);
+            };
+            results[i] = calculate(*studies[i], kind, options);
+        }
     });
-    return result;
+    return results;
 }
 
 } // namespace norvak::gui

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace norvak::gui {
 
@@ -32,5 +33,12 @@ std::function<void(int percent, const QString& item)> progressReporter(TfrmProgr
 // Calculates `study` for the study kind with the EFICIENCIA.INI of `dataDir`. Returns
 // when the worker has finished (a cancelled run says so in the result).
 CalcResult RunCalculation(TEstudio& study, int kind, const std::string& dataDir, TfrmProgreso& progress);
+
+// Calculates each of `studies` in turn, on one worker behind one progress window whose
+// item names the study first. A study that cannot be calculated does not stop the
+// others; Cancel stops the whole run. One result per study, in order (the studies after
+// a cancelled one say cancelled without having run).
+std::vector<CalcResult> RunCalculations(const std::vector<TEstudio*>& studies, int kind,
+                                        const std::string& dataDir, TfrmProgreso& progress);
 
 } // namespace norvak::gui

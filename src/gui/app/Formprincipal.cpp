@@ -52,6 +52,9 @@ const QString kAppTitle = QStringLiteral("NORVAK");
 // "mnPArchivo0", so that removing every item of that prefix removes it as well.
 const QString kRecentPrefix = QStringLiteral("mnPArchivo");
 
+// "Calcular todo": every study whose results are not current.
+constexpr int kTextCalculateAll = 5100;
+
 bool hasProject()
 {
     return TDatos::Instance().project.hasProject();
@@ -61,6 +64,12 @@ bool hasZoneInUse(const TEstudio& study)
 {
     return std::any_of(study.zonas.zonas.begin(), study.zonas.zonas.end(),
                        [](const TZona& zone) { return zone.active; });
+}
+
+// A study Calculate would run on: results not current, a zone in use, a light point.
+bool needsCalculation(const TEstudio& study)
+{
+    return !study.resultsValid() && hasZoneInUse(study) && !study.puntos.points.empty();
 }
 
 QString projectFilter()
@@ -170,6 +179,8 @@ void TfrmPrincipal::buildMenus()
     resultsMenu_ = addMenu("Resultados1", 30);
     resultsMenuAction_ = resultsMenu_->menuAction();
     addItems(resultsMenu_, {{"Calcular1", 31, QKeySequence(Qt::Key_F5), &TfrmPrincipal::ResultBtnClick},
+                            {"mnCalcularTodo", kTextCalculateAll, QKeySequence(Qt::CTRL | Qt::Key_F5),
+                             &TfrmPrincipal::CalculateAllClick},
                             {"N1", 0, {}, nullptr},
                             {"mnRParametros", 32, {}, &TfrmPrincipal::btVerResultadosClick}});
 
@@ -277,7 +288,7 @@ void TfrmPrincipal::applyTexts()
 
 QString TfrmPrincipal::statusResultText() const
 {
-    if (!TDatos::Instance().resultsValid || activeStudy_.isNull()) {
+    if (activeStudy_.isNull() || !activeStudy_->estudio().resultsValid()) {
         return {};
     }
     switch (activeStudy_->chosenKind()) {
@@ -313,13 +324,15 @@ void TfrmPrincipal::RefreshCommandState()
         command(name)->setVisible(areaStudy);
         set(name, project);
     }
+    // Calculate and the results follow the active study; "Calcular todo" any study.
     const TEstudio* study = activeStudy_.isNull() ? nullptr : &activeStudy_->estudio();
-    const bool calculable = !datos.resultsValid && project && study != nullptr && hasZoneInUse(*study) &&
-                            !study->puntos.points.empty();
+    const bool calculable = project && study != nullptr && needsCalculation(*study);
     set("ResultBtn", calculable);
     set("Calcular1", calculable);
-    set("btVerResultados", datos.resultsValid);
-    set("mnRParametros", datos.resultsValid);
+    set("mnCalcularTodo", project && !studiesToCalculate().empty());
+    const bool valid = study != nullptr && study->resultsValid();
+    set("btVerResultados", valid);
+    set("mnRParametros", valid);
     set("btDefZona", project);
     for (const char* name : {"Zona1", "Resultados1", "mnVentana"}) {
         command(name)->setVisible(project);
@@ -375,12 +388,11 @@ TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
     sub->installEventFilter(this);
     sub->resize(std::max(mdi_->width() * 3 / 4, 640), std::max(mdi_->height() * 3 / 4, 460));
     connect(view, &TfrmVista::modified, this, [this] {
-        TDatos& datos = TDatos::Instance();
-        datos.modified = true;
-        datos.resultsValid = false;
+        TDatos::Instance().modified = true;
         RefreshCommandState();
     });
     connect(view, &TfrmVista::calculateRequested, this, &TfrmPrincipal::ResultBtnClick);
+    connect(view, &TfrmVista::calculateAllRequested, this, &TfrmPrincipal::CalculateAllClick);
     connect(view, &TfrmVista::qualityParametersRequested, this, &TfrmPrincipal::btVerResultadosClick);
     connect(view, &TfrmVista::commandsChanged, this, &TfrmPrincipal::RefreshCommandState);
     sub->show();
@@ -433,8 +445,10 @@ void TfrmPrincipal::mergeStudyMenus()
         mergedStudy_->resultsMenu()->menuAction()->setVisible(hasProject());
     }
     resultsMenuAction_->setVisible(hasProject() && mergedStudy_.isNull());
-    // One F5 at a time: the merged menu's "Calcular" takes it over.
+    // One F5 and one Ctrl+F5 at a time: the merged menu's items take them over.
     command("Calcular1")->setShortcut(mergedStudy_.isNull() ? QKeySequence(Qt::Key_F5) : QKeySequence());
+    command("mnCalcularTodo")
+        ->setShortcut(mergedStudy_.isNull() ? QKeySequence(Qt::CTRL | Qt::Key_F5) : QKeySequence());
 }
 
 void TfrmPrincipal::rebuildWindowList()
@@ -718,7 +732,7 @@ void TfrmPrincipal::ImpBtnClick()
         studies.push_back(&view->estudio());
     }
     TEstudio* current = activeStudy_.isNull() ? studies.front() : &activeStudy_->estudio();
-    window.setStudies(studies, current, datos.resultsValid);
+    window.setStudies(studies, current, current->resultsValid());
     PromptService::runModal(window);
 }
 
@@ -772,7 +786,7 @@ void TfrmPrincipal::mnDefZonaClick()
         freshStudy_ = activeStudy_;
     }
     if (!activeStudy_.isNull() && runArrangement(activeStudy_, -1) == QDialog::Accepted) {
-        datos.resultsValid = false;
+        activeStudy_->estudio().invalidateResults();
         datos.modified = true;
         RefreshCommandState();
         ResultBtnClick();
@@ -787,10 +801,12 @@ int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
     TfrmDispReg::Host host;
     host.studyKind = datos.project.studyKind;
     host.progress = progreso_;
-    host.studyRebuilt = [this](bool recalculated) {
-        TDatos& d = TDatos::Instance();
-        d.modified = true;
-        d.resultsValid = recalculated;
+    host.studyRebuilt = [this, view](bool recalculated) {
+        TDatos::Instance().modified = true;
+        // A rebuild that was not followed by a calculation leaves no current results.
+        if (!recalculated) {
+            view->estudio().invalidateResults();
+        }
         RefreshCommandState();
         RefreshStudyWindows();
     };
@@ -845,7 +861,7 @@ bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
         return false;
     }
     datos.modified = true;
-    datos.resultsValid = false;
+    view->estudio().invalidateResults();
     RefreshStudyWindows();
     RefreshCommandState();
     return true;
@@ -858,7 +874,7 @@ void TfrmPrincipal::ResultBtnClick()
         return;
     }
     TEstudio& study = activeStudy_->estudio();
-    if (datos.resultsValid || !hasZoneInUse(study) || study.puntos.points.empty()) {
+    if (!needsCalculation(study)) {
         return;
     }
     if (!hasProject() && PromptService::runModal(*datPry_) != QDialog::Accepted) {
@@ -869,7 +885,6 @@ void TfrmPrincipal::ResultBtnClick()
     const CalcResult result = RunCalculation(study, datos.project.studyKind, datos.ProgramDir(), *progreso_);
     calculating_ = false;
     if (result.ok) {
-        datos.resultsValid = true;
         showWarnings(result.warnings);
     } else if (!result.cancelled) {
         PromptService::ask(kAppTitle, QString::fromStdString(result.message), QMessageBox::Ok,
@@ -898,9 +913,50 @@ TfrmResultados& TfrmPrincipal::areaResultsWindow()
     return *resultados_;
 }
 
+std::vector<TEstudio*> TfrmPrincipal::studiesToCalculate() const
+{
+    std::vector<TEstudio*> studies;
+    for (TfrmVista* view : studyWindows()) {
+        if (needsCalculation(view->estudio())) {
+            studies.push_back(&view->estudio());
+        }
+    }
+    return studies;
+}
+
+void TfrmPrincipal::CalculateAllClick()
+{
+    TDatos& datos = TDatos::Instance();
+    const std::vector<TEstudio*> studies = studiesToCalculate();
+    if (calculating_ || studies.empty()) {
+        return;
+    }
+    if (!hasProject() && PromptService::runModal(*datPry_) != QDialog::Accepted) {
+        RefreshCommandState();
+        return;
+    }
+    calculating_ = true;
+    const std::vector<CalcResult> results =
+        RunCalculations(studies, datos.project.studyKind, datos.ProgramDir(), *progreso_);
+    calculating_ = false;
+    // What could not be calculated, study by study, in one box.
+    QStringList failures;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (!results[i].ok && !results[i].cancelled) {
+            failures << QString::fromStdString(studies[i]->name) + ": " +
+                            QString::fromStdString(results[i].message);
+        }
+    }
+    if (!failures.isEmpty()) {
+        PromptService::ask(kAppTitle, failures.join('\n'), QMessageBox::Ok, QMessageBox::Warning);
+    }
+    RefreshCommandState();
+    RefreshStudyWindows();
+}
+
 void TfrmPrincipal::btVerResultadosClick()
 {
-    if (activeStudy_.isNull() || !TDatos::Instance().resultsValid) {
+    if (activeStudy_.isNull() || !activeStudy_->estudio().resultsValid()) {
         return;
     }
     const int kind = TDatos::Instance().project.studyKind;

@@ -112,6 +112,8 @@ public slots:
     void btDXFClick();
     void mnDefZonaClick();
     void ResultBtnClick();
+    // Calculates every study that needs it (Ctrl+F5), one progress window for all.
+    void CalculateAllClick();
     void btVerResultadosClick();
     void DatosBtnClick();
     void mnOPersonalizarClick();
@@ -149,6 +151,9 @@ private:
     // Writes every study to the current file name; false with the message to show.
     bool writeStudyFile(QString* message);
     std::vector<const TEstudio*> studiesToSave() const;
+    // The studies whose results are not current and that can be calculated, in window
+    // order.
+    std::vector<TEstudio*> studiesToCalculate() const;
     void notAvailable();
     // Shows the warnings of a file read or a calculation in one box (nothing when none).
     void showWarnings(const std::vector<std::string>& warnings);

@@ -372,6 +372,29 @@ void extendBySurface(TObservador& camera, TSuperficie& surface)
     camera.extendExtent(surface.areaMin, surface.areaMax);
 }
 
+void drawNote(Canvas& canvas, const std::string& text, Colour background)
+{
+    // A boxed line in the top left corner, in the background's contrasting colour.
+    CanvasFont font;
+    font.family = "MS Sans Serif";
+    font.size = 9;
+    font.bold = true;
+    font.colour = ContrastingColour(background);
+    canvas.setFont(font);
+    const ScreenPoint size = canvas.textExtent(text);
+    const int margin = 6;
+    canvas.setPen({font.colour, 1, PenMode::Copy, PenStyle::Solid});
+    canvas.setBrush(background);
+    canvas.fillRect(margin, margin, margin + size.x + 8, margin + size.y + 4);
+    canvas.polyline({{margin, margin},
+                     {margin + size.x + 8, margin},
+                     {margin + size.x + 8, margin + size.y + 4},
+                     {margin, margin + size.y + 4},
+                     {margin, margin}});
+    canvas.setBrush(kNoColour);
+    canvas.text({margin + 4, margin + 2}, text);
+}
+
 void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& colours,
                    const TEstudio& estudio, const StudyViewOptions& options)
 {
@@ -411,6 +434,10 @@ void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& c
     }
 
     drawLightPoints(canvas, camera, colours, estudio.puntos, PenMode::Copy);
+
+    if (!options.resultsValid && !options.notCalculatedNote.empty()) {
+        drawNote(canvas, options.notCalculatedNote, fondo);
+    }
 }
 
 } // namespace norvak::gui

@@ -90,6 +90,9 @@ void extendBySurface(TObservador& camera, TSuperficie& surface);
 
 // ---- the study view ------------------------------------------------------------------
 
+// A short note boxed in the top left corner of the canvas, over `background`.
+void drawNote(Canvas& canvas, const std::string& text, Colour background);
+
 struct StudyViewOptions
 {
     int studyKind = 2; // 1 area, 2 road, 3 ambient
@@ -99,12 +102,14 @@ struct StudyViewOptions
     int selectedZone = -1;
     Colour baseColour = kWhite;          // the background when the settings' one is "no colour"
     std::string laneLabel;               // the text of "Carril" in the interface language
+    std::string notCalculatedNote;       // shown at the top left when results are not valid
     std::function<void()> dxfBackground; // step 2, may be empty
     std::function<void()> resultOverlay; // step 5, may be empty
 };
 
 // The whole scene in the study view's order: background, DXF, zones, surface (area
-// studies), result overlay (valid results and a style chosen), light points.
+// studies), result overlay (valid results and a style chosen), light points; then,
+// without valid results, the note that says so.
 void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& colours,
                    const TEstudio& estudio, const StudyViewOptions& options);
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -30,6 +31,7 @@
 #include <QSlider>
 #include <QStyledItemDelegate>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace norvak::gui {
 
@@ -44,6 +47,14 @@ namespace {
 
 constexpr int kButtonSize = 39;
 constexpr int kAxesSize = 73;
+// Texts of the window beyond the captions by Tag.
+constexpr int kTextCalculateAll = 5100;  // "Calcular todo"
+constexpr int kTextNotCalculated = 5101; // the note over a study without current results
+constexpr int kTextFit = 5102;           // the fit button's hint
+
+// How much one wheel notch or one zoom step changes the scale.
+constexpr float kZoomStep = 1.25f;
+
 // How the creation date and time are kept in the study (short date, long time).
 const QString kCreatedFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
@@ -144,8 +155,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // While a pan runs ahead of the last painted scene, the scene is shown where the
+        // camera now puts it and the strip it uncovers in the background colour.
         QPainter p(this);
-        p.drawImage(0, 0, owner_.scene_);
+        const QPoint shift = owner_.sceneShift();
+        if (!shift.isNull()) {
+            p.fillRect(rect(), owner_.backgroundColour());
+        }
+        p.drawImage(shift, owner_.scene_);
     }
     void resizeEvent(QResizeEvent*) override { owner_.drawingResized(); }
     void mouseMoveEvent(QMouseEvent* e) override { owner_.trackMouse(e->position().toPoint()); }
@@ -153,7 +170,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { owner_.mouseReleased(e); }
     void wheelEvent(QWheelEvent* e) override
     {
-        owner_.zoomByWheel(e->angleDelta().y());
+        owner_.zoomByWheel(e->angleDelta().y(), e->position().toPoint());
         e->accept();
     }
 
@@ -198,6 +215,7 @@ struct TfrmVista::Ui
     QAction* btVerSnap = nullptr;
     QAction* btPan = nullptr;
     QAction* zoomOut = nullptr;
+    QAction* btAjustar = nullptr;
     QAction* zoomIn = nullptr;
     // Drawing bar.
     QAction* btSeleccionar = nullptr;
@@ -217,6 +235,7 @@ struct TfrmVista::Ui
     QMenu* resultsMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* mnCalcular = nullptr;
+    QAction* mnCalcularTodo = nullptr;
     QAction* mnParametros = nullptr;
     std::array<QAction*, 3> mnKinds{};
     std::array<QAction*, 5> mnStyles{};
@@ -251,6 +270,11 @@ TfrmVista::TfrmVista(std::unique_ptr<TEstudio> estudio, QWidget* parent)
             zone.name = TextOf(429 + slot);
         }
     }
+
+    repaintTimer_ = new QTimer(this);
+    repaintTimer_->setSingleShot(true);
+    repaintTimer_->setInterval(0);
+    connect(repaintTimer_, &QTimer::timeout, this, [this] { paintScene(); });
 
     buildPanel();
     buildBars();
@@ -512,11 +536,24 @@ void TfrmVista::buildBars()
     connect(button(ui.toolBar1, "bt3D", 78, "3D", false), &QAction::triggered, this, &TfrmVista::show3D);
     ui.btPan = button(ui.toolBar1, "btPan", 106, "<>", true);
     ui.zoomOut = button(ui.toolBar1, "ZoomOutBtn", 70, "Z-", false);
-    connect(ui.zoomOut, &QAction::triggered, this, [this] {
+    ui.zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(ui.zoomOut, &QAction::triggered, this, [this] { zoomStep(false); });
+    ui.zoomIn = button(ui.toolBar1, "ZoomInBtn", 69, "Z+", true);
+    ui.btAjustar = button(ui.toolBar1, "btAjustar", kTextFit, "[ ]", false);
+    ui.btAjustar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(ui.btAjustar, &QAction::triggered, this, [this] {
         tool_ = defaultTool();
         fitToExtents();
     });
-    ui.zoomIn = button(ui.toolBar1, "ZoomInBtn", 69, "Z+", true);
+    // Zooming in one step has a key but no button (the button draws a zoom window).
+    auto* zoomInStep = new QAction(this);
+    zoomInStep->setObjectName("ZoomInStep");
+    zoomInStep->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomInStep, &QAction::triggered, this, [this] { zoomStep(true); });
+    addAction(zoomInStep);
+    for (QAction* action : {ui.zoomOut, ui.btAjustar, zoomInStep}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
 
     // Drawing bar.
     ui.btSeleccionar = button(ui.toolBar2, "btSeleccionar", 89, "Sel", true);
@@ -565,6 +602,10 @@ void TfrmVista::buildMenus()
     ui.mnCalcular->setObjectName("mnCalcular");
     ui.mnCalcular->setShortcut(Qt::Key_F5);
     connect(ui.mnCalcular, &QAction::triggered, this, &TfrmVista::calculateRequested);
+    ui.mnCalcularTodo = ui.resultsMenu->addAction(QString());
+    ui.mnCalcularTodo->setObjectName("mnCalcularTodo");
+    ui.mnCalcularTodo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    connect(ui.mnCalcularTodo, &QAction::triggered, this, &TfrmVista::calculateAllRequested);
     ui.mnParametros = ui.resultsMenu->addAction(QString());
     ui.mnParametros->setObjectName("mnParametros");
     connect(ui.mnParametros, &QAction::triggered, this, &TfrmVista::qualityParametersRequested);
@@ -630,11 +671,15 @@ void TfrmVista::applyTexts()
             longHint.chop(1);
         }
         action->setText(shortHint);
-        action->setToolTip(shortHint);
+        action->setToolTip(action->shortcut().isEmpty()
+                               ? shortHint
+                               : shortHint + " (" + action->shortcut().toString(QKeySequence::NativeText) +
+                                     ")");
         action->setStatusTip(longHint.isEmpty() ? shortHint : longHint);
     }
     ui.resultsMenu->setTitle(qs(TextOf(30)));
     ui.mnCalcular->setText(qs(TextOf(31)));
+    ui.mnCalcularTodo->setText(qs(TextOf(kTextCalculateAll)));
     ui.mnParametros->setText(qs(TextOf(32)));
     ui.viewMenu->setTitle(qs(TextOf(212)));
     ui.lblPosicion->setText(qs(TextOf(108)));
@@ -666,7 +711,10 @@ void TfrmVista::paintScene()
         const ResultStyle style = resultStyle();
         StudyViewOptions options;
         options.studyKind = datos.project.studyKind;
-        options.resultsValid = datos.resultsValid;
+        options.resultsValid = estudio_->resultsValid();
+        if (!options.resultsValid && hasZoneInUse() && !estudio_->puntos.points.empty()) {
+            options.notCalculatedNote = TextOf(kTextNotCalculated);
+        }
         options.showLayers = ui_->chkCapes->isChecked();
         options.overlayShown = style != ResultStyle::None;
         options.selectedZone = selectedZone_;
@@ -682,6 +730,8 @@ void TfrmVista::paintScene()
         drawStudyView(canvas, camera, datos.colours, *estudio_, options);
         painter.end();
         scene_ = std::move(image);
+        sceneOffset_ = {camera.offsetX, camera.offsetY};
+        repaintTimer_->stop();
         ui_->imagen->update();
         QApplication::restoreOverrideCursor();
     }
@@ -847,12 +897,13 @@ void TfrmVista::refreshControls()
 
     // 5. View commands need a project.
     const bool project = datos.project.hasProject();
-    for (QAction* action : {ui.zoomIn, ui.zoomOut, ui.btPan, ui.mnCalcular}) {
+    for (QAction* action :
+         {ui.zoomIn, ui.zoomOut, ui.btAjustar, ui.btPan, ui.mnCalcular, ui.mnCalcularTodo}) {
         action->setEnabled(project);
     }
 
     // 6. Results need valid results; the menu mirrors follow their buttons.
-    const bool valid = datos.resultsValid;
+    const bool valid = estudio_->resultsValid();
     ui.mnParametros->setEnabled(valid);
     for (QAction* action : ui.kinds) {
         action->setEnabled(valid);
@@ -898,7 +949,7 @@ void TfrmVista::toolToggled(ViewTool tool, bool down)
 void TfrmVista::resultKindClicked(int kind)
 {
     ui_->kinds[static_cast<size_t>(kind)]->setChecked(true);
-    if (!TDatos::Instance().resultsValid) {
+    if (!estudio_->resultsValid()) {
         shownResult_ = 255;
     }
     const uint8_t wanted = chosenKind();
@@ -929,6 +980,20 @@ void TfrmVista::markEdited()
 {
     TDatos::Instance().modified = true;
     emit commandsChanged();
+}
+
+void TfrmVista::markStudyChanged()
+{
+    estudio_->invalidateResults();
+    TDatos::Instance().modified = true;
+    emit modified();
+    paintScene();
+}
+
+bool TfrmVista::hasZoneInUse() const
+{
+    const auto& zones = estudio_->zonas.zonas;
+    return std::any_of(zones.begin(), zones.end(), [](const TZona& zone) { return zone.active; });
 }
 
 void TfrmVista::editStudyName()
@@ -1004,6 +1069,10 @@ void TfrmVista::trackMouse(QPoint at)
     if (dragging_ && tool_ == ViewTool::ZoomWindow) {
         ui_->rubber->setGeometry(QRect(anchorPixel_, at).normalized());
     }
+    if (dragging_ && tool_ == ViewTool::Pan) {
+        panBy(anchorPixel_, at);
+        anchorPixel_ = at;
+    }
 }
 
 void TfrmVista::mousePressed(QMouseEvent* event)
@@ -1034,11 +1103,16 @@ void TfrmVista::mouseReleased(QMouseEvent* event)
     if (tool_ == ViewTool::Pan) {
         ui_->imagen->setCursor(Qt::OpenHandCursor);
         panBy(anchorPixel_, at);
+        paintScene();
     } else if (tool_ == ViewTool::ZoomWindow) {
         ui_->rubber->hide();
         tool_ = defaultTool();
         TObservador& camera = estudio_->drawingCamera;
-        if (at.x() != anchorPixel_.x() && at.y() != anchorPixel_.y()) {
+        // A click without a window (a few pixels of hand shake allowed) zooms in one
+        // step at that point.
+        if ((at - anchorPixel_).manhattanLength() <= 3) {
+            camera.zoomAt(at.x(), at.y(), 1 / kZoomStep);
+        } else if (at.x() != anchorPixel_.x() && at.y() != anchorPixel_.y()) {
             const float step = estudio_->superficie.gridStep;
             const TVector a = camera.project(camera.fromPixel(anchorPixel_.x(), anchorPixel_.y(), step));
             const TVector b = camera.project(camera.fromPixel(at.x(), at.y(), step));
@@ -1050,25 +1124,44 @@ void TfrmVista::mouseReleased(QMouseEvent* event)
     }
 }
 
-void TfrmVista::zoomByWheel(int delta)
+void TfrmVista::zoomByWheel(int delta, QPoint at)
 {
-    TObservador& camera = estudio_->drawingCamera;
-    const int d = -delta;
-    const float step = estudio_->superficie.gridStep;
-    const TVector a = camera.project(camera.fromPixel(d, d, step));
-    const TVector b = camera.project(camera.fromPixel(camera.width - d, camera.height - d, step));
-    camera.extentMin = componentMin(a, b);
-    camera.extentMax = componentMax(a, b);
-    camera.fit();
+    // A notch (120) away from the user zooms out one step, towards the user in; finer
+    // wheels zoom by their fraction of a notch.
+    estudio_->drawingCamera.zoomAt(at.x(), at.y(), std::pow(kZoomStep, static_cast<float>(delta) / 120));
+    paintScene();
+}
+
+void TfrmVista::zoomStep(bool in)
+{
+    // At the mouse when it is over the drawing, else about the drawing's centre.
+    const QPoint cursor = ui_->imagen->mapFromGlobal(QCursor::pos());
+    const QPoint at = ui_->imagen->rect().contains(cursor) ? cursor : ui_->imagen->rect().center();
+    estudio_->drawingCamera.zoomAt(at.x(), at.y(), in ? 1 / kZoomStep : kZoomStep);
     paintScene();
 }
 
 void TfrmVista::panBy(QPoint from, QPoint to)
 {
+    // The camera moves at once; the scene follows as soon as the event loop is idle, and
+    // meanwhile the last painted scene is shown shifted.
     TObservador& camera = estudio_->drawingCamera;
     camera.offsetX += to.x() - from.x();
     camera.offsetY += from.y() - to.y();
-    paintScene();
+    ui_->imagen->update();
+    repaintTimer_->start();
+}
+
+QPoint TfrmVista::sceneShift() const
+{
+    const TObservador& camera = estudio_->drawingCamera;
+    return {camera.offsetX - sceneOffset_.x(), sceneOffset_.y() - camera.offsetY};
+}
+
+QColor TfrmVista::backgroundColour() const
+{
+    const Colour fondo = TDatos::Instance().colours[kColFondo];
+    return fondo == kNoColour ? ui_->imagen->palette().color(QPalette::Base) : toQColor(fondo);
 }
 
 } // namespace norvak::gui

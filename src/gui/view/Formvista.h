@@ -22,6 +22,7 @@
 
 class QMenu;
 class QMouseEvent;
+class QTimer;
 
 namespace norvak::gui {
 
@@ -132,20 +133,29 @@ public slots:
     void editStudyName();
     void editDescription();
     void setDescription(const QString& text);
+    // An edit of the installation: the study's results are no longer valid, the project
+    // is modified, the main window refreshes its commands and the view repaints.
+    void markStudyChanged();
     // A mouse-wheel turn of `delta` (120 a notch; positive, away from the user, zooms
-    // out by `delta` pixels on each side, negative zooms in).
-    void zoomByWheel(int delta);
-    // Moves the view by a pan from pixel `from` to pixel `to`.
+    // out, negative zooms in) with the mouse over pixel `at`, which keeps showing the
+    // same point.
+    void zoomByWheel(int delta, QPoint at);
+    // One zoom step in or out, at the mouse when it is over the drawing, else about the
+    // drawing's centre ("Z-" and the zoom keys).
+    void zoomStep(bool in);
+    // Moves the view by a pan from pixel `from` to pixel `to`; the scene is repainted as
+    // soon as the event loop is idle.
     void panBy(QPoint from, QPoint to);
     // The mouse is over pixel `at` of the drawing: updates the position labels.
     void trackMouse(QPoint at);
 
 signals:
-    // An edit changed the study: the main window sets the modified flag and clears the
-    // results-valid flag.
+    // An edit changed the study (its results are no longer valid): the main window sets
+    // the modified flag and refreshes its commands.
     void modified();
-    // "Calcular" and "Parámetros de calidad" of the window's menu.
+    // "Calcular", "Calcular todo" and "Parámetros de calidad" of the window's menu.
     void calculateRequested();
+    void calculateAllRequested();
     void qualityParametersRequested();
     // The main window should refresh its own commands.
     void commandsChanged();
@@ -170,6 +180,10 @@ private:
     void mousePressed(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
     bool areaStudy() const;
+    // How far the camera has moved since the scene was painted (live panning), pixels.
+    QPoint sceneShift() const;
+    QColor backgroundColour() const;
+    bool hasZoneInUse() const;
 
     std::unique_ptr<norvak::TEstudio> estudio_;
     std::unique_ptr<Ui> ui_;
@@ -183,6 +197,8 @@ private:
     uint8_t shownResult_ = 255;
     bool suppressAngleChange_ = false;
     QImage scene_;
+    QPoint sceneOffset_; // the camera's offsets when scene_ was painted
+    QTimer* repaintTimer_ = nullptr;
 };
 
 } // namespace norvak::gui

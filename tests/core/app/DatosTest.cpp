@@ -62,7 +62,6 @@ TEST_F(DatosTest, WithoutSettingsFileEverythingHasItsDefault)
     EXPECT_EQ(d.company.web, "https://www.norvak.example");
     EXPECT_EQ(d.project.studyKind, kStudyRoad);
     EXPECT_FALSE(d.modified);
-    EXPECT_FALSE(d.resultsValid);
 }
 
 TEST_F(DatosTest, LanguageChoosesTheCatalogueTables)
@@ -225,7 +224,6 @@ TEST_F(DatosTest, ResetProjectDataStartsANewProject)
     d.currentFile = "/p/x.psb";
     d.project = {"CODE", "Town", "A\r\nB", "01/01/2000", "C", "D", kStudyArea};
     d.modified = true;
-    d.resultsValid = true;
     d.ResetProjectData();
     EXPECT_TRUE(d.currentFile.empty());
     EXPECT_FALSE(d.project.hasProject());
@@ -234,7 +232,6 @@ TEST_F(DatosTest, ResetProjectDataStartsANewProject)
     EXPECT_EQ(d.project.date, TodayShortDateText());
     EXPECT_EQ(d.project.studyKind, kStudyRoad);
     EXPECT_FALSE(d.modified);
-    EXPECT_FALSE(d.resultsValid);
 }
 
 TEST_F(DatosTest, ProcessWideObjectDrivesTheInterfaceLanguage)

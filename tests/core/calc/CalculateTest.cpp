@@ -367,7 +367,9 @@ TEST(Calculate, ReportsProgressAndStopsWhenCancelled)
     std::vector<CalcProgress> seen;
     CalcOptions options;
     options.progress = [&](const CalcProgress& p) { seen.push_back(p); };
+    EXPECT_FALSE(study.resultsValid());
     ASSERT_TRUE(calculate(study, kStudyRoad, options).ok);
+    EXPECT_TRUE(study.resultsValid());
     ASSERT_FALSE(seen.empty());
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_GE(seen[i].fraction, seen[i - 1].fraction);
@@ -391,6 +393,21 @@ TEST(Calculate, ReportsProgressAndStopsWhenCancelled)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(again.zonas.zonas[1].ti, 0); // the later stages never ran
+    EXPECT_FALSE(again.resultsValid());
+
+    // A run over results that were valid and that is cancelled leaves them not valid:
+    // they are partly rewritten.
+    options.progress = {};
+    cancel = false;
+    ASSERT_TRUE(calculate(again, kStudyRoad, options).ok);
+    ASSERT_TRUE(again.resultsValid());
+    options.progress = [&](const CalcProgress& p) {
+        if (p.fraction > 0.3) {
+            cancel = true;
+        }
+    };
+    EXPECT_TRUE(calculate(again, kStudyRoad, options).cancelled);
+    EXPECT_FALSE(again.resultsValid());
 }
 
 TEST(Calculate, NodesOnALuminaireGiveFiniteResults)

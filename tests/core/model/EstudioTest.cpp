@@ -64,5 +64,17 @@ TEST(Estudio, CloneSharesNoTable)
     EXPECT_EQ(moved.puntos.tablas.find("L.TAB"), before);
 }
 
+TEST(Estudio, ResultsValidityTravelsWithCopiesAndEndsWithAnEdit)
+{
+    TEstudio study;
+    EXPECT_FALSE(study.resultsValid());
+    study.markResultsValid();
+    study.zonas.malla.push_back({});
+    EXPECT_TRUE(study.clone().resultsValid()); // a copy holds the same results
+    study.invalidateResults();
+    EXPECT_FALSE(study.resultsValid());
+    EXPECT_TRUE(study.zonas.malla.empty());
+}
+
 } // namespace
 } // namespace norvak

@@ -114,5 +114,65 @@ TEST(Observador, UnprojectFindsThePointOnAPlane)
     EXPECT_FALSE(cam.unproject(1, 1, 0.0f, out));
 }
 
+// Zooming at a pixel keeps the model point under that pixel where it is, in every view,
+// zooming in and out, at the corners and the centre of the window.
+TEST(Observador, ZoomAtAPixelKeepsThePointUnderIt)
+{
+    struct Case
+    {
+        float az, el;
+        int px, py;
+        float factor;
+    };
+    const Case cases[] = {
+        {270, 90, 100, 80, 0.5f},   {270, 90, 100, 80, 2.0f},   {270, 90, 0, 0, 0.8f},
+        {270, 90, 639, 479, 1.25f}, {240, 30, 320, 240, 0.25f}, {180, 0, 17, 400, 4.0f},
+    };
+    for (const Case& c : cases) {
+        TObservador cam;
+        cam.snap = false;
+        cam.setWindow(640, 480);
+        cam.setAngles(c.az, c.el);
+        cam.resetExtent();
+        cam.extendExtent(TVector(0, 0, 0), TVector(60, 25, 10));
+        cam.fit();
+        const float before = cam.scale;
+        const TVector under = cam.fromPixel(c.px, c.py, 0);
+        cam.zoomAt(c.px, c.py, c.factor);
+        EXPECT_FLOAT_EQ(cam.scale, before * c.factor);
+        EXPECT_EQ(cam.toPixel(under), (ScreenPoint{c.px, c.py})) << c.az << " " << c.px << " " << c.factor;
+        // A point 10 m away along the view's horizontal moves by 10 m at the new scale.
+        const TVector aside = cam.fromPixel(c.px, c.py, 0) + TVector(-10 * cam.sinAz, 10 * cam.cosAz, 0);
+        EXPECT_NEAR(cam.toPixel(aside).x - c.px, 10 / cam.scale, 1.0);
+    }
+}
+
+TEST(Observador, ZoomStaysWithinUsableScales)
+{
+    TObservador cam;
+    cam.setWindow(640, 480);
+    cam.resetExtent();
+    cam.extendExtent(TVector(0, 0, 0), TVector(60, 25, 0));
+    cam.fit();
+    for (int i = 0; i < 200; ++i) {
+        cam.zoomAt(10, 10, 0.1f);
+    }
+    EXPECT_GE(cam.scale, TObservador::kMinScale);
+    // Far-away points still give pixels, not an overflow.
+    const ScreenPoint far = cam.toPixel(TVector(1e6f, -1e6f, 0));
+    EXPECT_GT(far.x, 1000000);
+    EXPECT_GT(far.y, 1000000);
+    for (int i = 0; i < 200; ++i) {
+        cam.zoomAt(10, 10, 10.0f);
+    }
+    EXPECT_LE(cam.scale, TObservador::kMaxScale);
+
+    // A camera that was never fitted does not zoom.
+    TObservador none;
+    none.setWindow(640, 480);
+    none.zoomAt(5, 5, 2);
+    EXPECT_EQ(none.scale, 0);
+}
+
 } // namespace
 } // namespace norvak

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMdiArea>
 
 namespace norvak::gui::test {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(CalculateTest, MakesTheResultsValidAndRefreshesTheCommands)
     openExample();
     window().ResultBtnClick();
     EXPECT_TRUE(prompts_.asked.empty());
-    EXPECT_TRUE(datos().resultsValid);
+    EXPECT_TRUE(window().activeStudy()->estudio().resultsValid());
     EXPECT_FALSE(window().command("ResultBtn")->isEnabled());
     EXPECT_TRUE(window().command("btVerResultados")->isEnabled());
     EXPECT_FALSE(window().progressWindow().isVisible());
@@ -67,7 +68,7 @@ TEST_F(CalculateTest, CancelLeavesTheResultsInvalid)
     window().progressWindow().installEventFilter(&cancel);
     window().ResultBtnClick();
     EXPECT_TRUE(prompts_.asked.empty());
-    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_FALSE(window().activeStudy()->estudio().resultsValid());
     EXPECT_TRUE(window().command("ResultBtn")->isEnabled());
 }
 
@@ -76,7 +77,84 @@ TEST_F(CalculateTest, AsksForTheProjectDataFirstAndStopsOnCancel)
     openExample();
     datos().project.code.clear();
     window().ResultBtnClick(); // the project dialog is cancelled
-    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_FALSE(window().activeStudy()->estudio().resultsValid());
+}
+
+// Counts how often the progress window is shown.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+        }
+        return false;
+    }
+};
+
+TEST_F(CalculateTest, ResultsAreValidStudyByStudy)
+{
+    openExample();
+    TfrmVista* first = window().activeStudy();
+    window().ResultBtnClick();
+    ASSERT_TRUE(first->estudio().resultsValid());
+
+    // A copy of the study has no results of its own yet.
+    window().mnNuevaVentanaClick();
+    TfrmVista* second = window().activeStudy();
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(second->estudio().resultsValid());
+    EXPECT_TRUE(window().command("ResultBtn")->isEnabled());
+    EXPECT_FALSE(window().command("btVerResultados")->isEnabled());
+    EXPECT_EQ(window().statusPanel(1)->text(), "");
+    EXPECT_FALSE(second->findChild<QAction*>("btLux")->isEnabled());
+
+    // Back on the first: its results are still there.
+    window().findChild<QMdiArea*>()->setActiveSubWindow(window().subWindowOf(first));
+    EXPECT_FALSE(window().command("ResultBtn")->isEnabled());
+    EXPECT_TRUE(window().command("btVerResultados")->isEnabled());
+    EXPECT_EQ(window().statusPanel(1)->text(), QString::fromStdString(TextOf(551)));
+
+    // An edit of the first study ends its results only.
+    first->markStudyChanged();
+    EXPECT_FALSE(first->estudio().resultsValid());
+    EXPECT_TRUE(datos().modified);
+    EXPECT_TRUE(window().command("ResultBtn")->isEnabled());
+}
+
+TEST_F(CalculateTest, CalculateAllRunsEveryStudyThatNeedsItBehindOneProgressWindow)
+{
+    openExample();
+    window().mnNuevaVentanaClick();
+    window().mnNuevaVentanaClick();
+    const QList<TfrmVista*> views = window().studyWindows();
+    ASSERT_EQ(views.size(), 3);
+    // The middle one is current already: it is not calculated again.
+    window().findChild<QMdiArea*>()->setActiveSubWindow(window().subWindowOf(views[1]));
+    window().ResultBtnClick();
+    ASSERT_TRUE(views[1]->estudio().resultsValid());
+    const float before = views[1]->estudio().zonas.zonas[1].eh.avg;
+
+    QAction* all = window().command("mnCalcularTodo");
+    EXPECT_TRUE(all->isEnabled());
+    // Ctrl+F5 belongs to the merged menu of the active study while one is active.
+    EXPECT_EQ(views[1]->findChild<QAction*>("mnCalcularTodo")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_F5));
+    EXPECT_TRUE(all->shortcut().isEmpty());
+    ShowCounter counter;
+    window().progressWindow().installEventFilter(&counter);
+    window().CalculateAllClick();
+    EXPECT_EQ(counter.shown, 1);
+    EXPECT_TRUE(prompts_.asked.empty());
+    for (TfrmVista* view : views) {
+        EXPECT_TRUE(view->estudio().resultsValid());
+    }
+    // Every copy of the same study gives the same figures.
+    EXPECT_EQ(views[0]->estudio().zonas.zonas[1].eh.avg, before);
+    EXPECT_EQ(views[2]->estudio().zonas.zonas[1].eh.avg, before);
+    EXPECT_FALSE(all->isEnabled());
 }
 
 } // namespace

@@ -44,11 +44,14 @@ class CommandStateTest : public ShellTest, public ::testing::WithParamInterface<
 TEST_P(CommandStateTest, FollowsTheProjectState)
 {
     const StateCase& c = GetParam();
-    window().addStudyWindow(makeStudy(c.zoneInUse, c.withPoint));
+    auto study = makeStudy(c.zoneInUse, c.withPoint);
+    if (c.valid) {
+        study->markResultsValid();
+    }
+    window().addStudyWindow(std::move(study));
     datos().project.code = c.code;
     datos().project.studyKind = c.kind;
     datos().modified = c.modified;
-    datos().resultsValid = c.valid;
     window().RefreshCommandState();
 
     const auto enabled = [&](const char* name) { return window().command(name)->isEnabled(); };

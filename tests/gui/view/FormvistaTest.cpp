@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,14 +35,17 @@ protected:
         setProject(kStudyRoad, false, "");
     }
 
-    static void setProject(int kind, bool valid, const std::string& code)
+    // The project's kind and code; the studies of later windows have valid results or not.
+    void setProject(int kind, bool valid, const std::string& code)
     {
         TDatos& datos = TDatos::Instance();
         datos.project.studyKind = kind;
-        datos.resultsValid = valid;
+        valid_ = valid;
         datos.project.code = code;
         datos.modified = false;
     }
+
+    bool valid_ = false;
 
     // A window on a study with zones in slots 0 and 3 (a 30 x 12 m rectangle and a
     // small one) and one light point, shown offscreen.
@@ -67,6 +71,9 @@ protected:
             estudio->puntos.points.push_back(p);
         }
         estudio->superficie.areaMax = {30, 12, 0};
+        if (valid_) {
+            estudio->markResultsValid();
+        }
         auto window = std::make_unique<TfrmVista>(std::move(estudio));
         window->resize(900, 600);
         window->show();
@@ -274,7 +281,7 @@ TEST_F(FormvistaTest, ResultKindsAndTheOverlayHook)
     EXPECT_TRUE(calls.empty()); // "no results" draws no overlay
 
     // Results made invalid: the next refresh puts the values style back and shows none.
-    setProject(kStudyArea, false, "Plaza");
+    w->estudio().invalidateResults();
     w->refreshAll();
     EXPECT_EQ(w->shownResult(), 255);
     EXPECT_EQ(w->resultStyle(), ResultStyle::Values);
@@ -299,19 +306,75 @@ TEST_F(FormvistaTest, MousePositionAndZooms)
     EXPECT_FLOAT_EQ(w->mousePosition().y, 5);
 
     const float fitted = camera.scale;
-    w->zoomByWheel(120); // away from the user: zoom out
-    EXPECT_GT(camera.scale, fitted);
-    w->fitToExtents();
-    w->zoomByWheel(-120);
-    EXPECT_LT(camera.scale, fitted);
+    camera.snap = false;
+    // The wheel zooms at the mouse: the point under it stays under it.
+    const ScreenPoint at = camera.toPixel({5, 3, 0});
+    w->zoomByWheel(120, {at.x, at.y}); // away from the user: zoom out one step
+    EXPECT_FLOAT_EQ(camera.scale, fitted * 1.25f);
+    EXPECT_EQ(camera.toPixel({5, 3, 0}), at);
+    w->zoomByWheel(-240, {at.x, at.y}); // two notches towards the user
+    EXPECT_FLOAT_EQ(camera.scale, fitted / 1.25f);
+    EXPECT_EQ(camera.toPixel({5, 3, 0}), at);
 
-    w->fitToExtents();
+    // "Z-" zooms out one step (the mouse is not over the drawing: about its centre);
+    // the fit button, and its key, show the whole study again.
+    child<QAction>(*w, "ZoomOutBtn")->trigger();
+    EXPECT_FLOAT_EQ(camera.scale, fitted);
+    child<QAction>(*w, "ZoomOutBtn")->trigger();
+    EXPECT_FLOAT_EQ(camera.scale, fitted * 1.25f);
+    QAction* fit = child<QAction>(*w, "btAjustar");
+    EXPECT_EQ(fit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    EXPECT_TRUE(fit->toolTip().endsWith("(Ctrl+0)")) << fit->toolTip().toStdString();
+    fit->trigger();
+    EXPECT_EQ(camera.scale, fitted);
+}
+
+// Sends a mouse event of `type` at `at` to the drawing.
+void sendMouse(QWidget* drawing, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QMouseEvent event(type, QPointF(at), drawing->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(drawing, &event);
+}
+
+TEST_F(FormvistaTest, PanningMovesTheViewWhileTheMouseMoves)
+{
+    auto w = makeWindow();
+    TObservador& camera = w->estudio().drawingCamera;
+    const float fitted = camera.scale;
     const int ox = camera.offsetX;
     const int oy = camera.offsetY;
-    w->panBy({100, 100}, {130, 80});
+    auto* drawing = w->findChild<QWidget*>("Imagen");
+    child<QAction>(*w, "btPan")->trigger();
+    sendMouse(drawing, QEvent::MouseButtonPress, {100, 100});
+    sendMouse(drawing, QEvent::MouseMove, {120, 90});
+    // Before the button is released the view has moved already.
+    EXPECT_EQ(camera.offsetX, ox + 20);
+    EXPECT_EQ(camera.offsetY, oy + 10);
+    QApplication::processEvents(); // the idle repaint
+    const QImage moved = w->sceneImage();
+    sendMouse(drawing, QEvent::MouseMove, {130, 80});
+    sendMouse(drawing, QEvent::MouseButtonRelease, {130, 80}, Qt::NoButton);
     EXPECT_EQ(camera.offsetX, ox + 30);
     EXPECT_EQ(camera.offsetY, oy + 20);
     EXPECT_EQ(camera.scale, fitted);
+    EXPECT_NE(w->sceneImage(), moved); // painted again at the end
+}
+
+TEST_F(FormvistaTest, AZoomWindowClickZoomsInOneStepThere)
+{
+    auto w = makeWindow();
+    TObservador& camera = w->estudio().drawingCamera;
+    camera.snap = false;
+    const float fitted = camera.scale;
+    const ScreenPoint at = camera.toPixel({20, 8, 0});
+    auto* drawing = w->findChild<QWidget*>("Imagen");
+    child<QAction>(*w, "ZoomInBtn")->trigger();
+    sendMouse(drawing, QEvent::MouseButtonPress, {at.x, at.y});
+    sendMouse(drawing, QEvent::MouseButtonRelease, {at.x + 1, at.y}, Qt::NoButton);
+    EXPECT_FLOAT_EQ(camera.scale, fitted / 1.25f);
+    EXPECT_NEAR(camera.toPixel({20, 8, 0}).x, at.x + 1, 1);
+    EXPECT_EQ(w->currentTool(), ViewTool::Select); // one zoom, then the default tool
 }
 
 TEST_F(FormvistaTest, NameDescriptionAndCreation)
@@ -331,7 +394,7 @@ TEST_F(FormvistaTest, NameDescriptionAndCreation)
     const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 7));
     EXPECT_EQ(w->setCreation(when), when);
     EXPECT_EQ(w->estudio().created, "04/03/2021 05:06:07"); // what is saved
-    EXPECT_EQ(w->setCreation(QDateTime()), when); // a null value changes nothing
+    EXPECT_EQ(w->setCreation(QDateTime()), when);           // a null value changes nothing
     EXPECT_EQ(w->estudio().created, "04/03/2021 05:06:07");
 }
 

@@ -1,0 +1,32 @@
+// The colour that contrasts with a background.
+#include "core/app/Colours.h"
+
+#include <gtest/gtest.h>
+
+namespace norvak {
+namespace {
+
+TEST(Colours, ContrastingColourIsBlackOnLightAndWhiteOnDark)
+{
+    struct Case
+    {
+        Colour background; // 0x00BBGGRR
+        Colour expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 0x000000},  // white
+        {0x000000, 0xFFFFFF},  // black
+        {0x808080, 0x000000},  // mid grey (luminance 0.22)
+        {0x595959, 0xFFFFFF},  // darker grey (luminance 0.10)
+        {0x00FFFF, 0x000000},  // yellow
+        {0x800000, 0xFFFFFF},  // navy (blue 0x80)
+        {0x008000, 0xFFFFFF},  // green 0x80 (luminance 0.15)
+        {kNoColour, 0x000000}, // no colour: the light window base shows
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ContrastingColour(c.background), c.expected) << std::hex << c.background;
+    }
+}
+
+} // namespace
+} // namespace norvak
