@@ -1,5 +1,6 @@
 #include "gui/app/Formprincipal.h"
 
+#include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
@@ -10,6 +11,7 @@
 #include "gui/app/HelpViewer.h"
 #include "gui/app/Pictures.h"
 #include "gui/app/PromptService.h"
+#include "gui/app/QtTranslations.h"
 #include "gui/app/Texts.h"
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/project/Formdatpry.h"
@@ -54,6 +56,9 @@ const QString kRecentPrefix = QStringLiteral("mnPArchivo");
 
 // "Calcular todo": every study whose results are not current.
 constexpr int kTextCalculateAll = 5100;
+// Save as over an existing file: the caption, and what follows the path.
+constexpr int kTextError = 5123;
+constexpr int kTextReplace = 5122;
 
 bool hasProject()
 {
@@ -265,6 +270,7 @@ void TfrmPrincipal::buildStatusBar()
 
 void TfrmPrincipal::applyTexts()
 {
+    ApplyQtTranslations(InterfaceLanguage());
     setWindowTitle(Text(100));
     for (QAction* action : findChildren<QAction*>()) {
         const int tag = tagOf(action);
@@ -679,7 +685,7 @@ void TfrmPrincipal::mnPSalvarComoClick()
         return;
     }
     if (QFileInfo::exists(path) &&
-        PromptService::ask("Error", path + " ya existe.\n¿Desea reemplazarlo?",
+        PromptService::ask(Text(kTextError), path + Text(kTextReplace),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes) {
         RefreshCommandState();
         return;
@@ -688,7 +694,7 @@ void TfrmPrincipal::mnPSalvarComoClick()
     datos.currentFile = path.toStdString();
     QString message;
     if (!writeStudyFile(&message)) {
-        PromptService::ask("Error", message, QMessageBox::Ok, QMessageBox::Warning);
+        PromptService::ask(Text(kTextError), message, QMessageBox::Ok, QMessageBox::Warning);
         datos.currentFile = previous;
         RefreshCommandState();
         return;

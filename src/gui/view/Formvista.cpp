@@ -51,6 +51,14 @@ constexpr int kAxesSize = 73;
 constexpr int kTextCalculateAll = 5100;  // "Calcular todo"
 constexpr int kTextNotCalculated = 5101; // the note over a study without current results
 constexpr int kTextFit = 5102;           // the fit button's hint
+constexpr int kTextMenuKinds = 5103;  // the three result kinds of the menu
+constexpr int kTextMenuStyles = 5106; // the five result styles
+constexpr int kTextMenuBars = 5111;   // the panel and the three bars of "Ver"
+constexpr int kTextMenuViews = 5115;  // plan, elevation, profile
+constexpr int kTextAngleH = 5118;
+constexpr int kTextAngleV = 5119;
+constexpr int kTextCreated = 5120;
+constexpr int kTextDrawLayers = 5121;
 
 // How much one wheel notch or one zoom step changes the scale.
 constexpr float kZoomStep = 1.25f;
@@ -185,6 +193,9 @@ struct TfrmVista::Ui
     QLabel* imgEjes = nullptr;
     QSlider* barraH = nullptr;
     QSlider* barraV = nullptr;
+    QLabel* lblAngHCaption = nullptr;
+    QLabel* lblAngVCaption = nullptr;
+    QLabel* lblCreacion = nullptr;
     QLabel* lblAngH = nullptr;
     QLabel* lblAngV = nullptr;
     QLabel* lblPosicion = nullptr;
@@ -230,7 +241,8 @@ struct TfrmVista::Ui
     QAction* btNuevoPunto = nullptr;
     QAction* btQuitarPunto = nullptr;
     std::vector<std::pair<QAction*, ViewTool>> tools;
-    std::vector<std::pair<QAction*, int>> tagged; // bar buttons with their text ids
+    std::vector<std::pair<QAction*, int>> tagged;    // bar buttons with their text ids
+    std::vector<std::pair<QAction*, int>> menuTexts; // menu items with their text ids
 
     QMenu* resultsMenu = nullptr;
     QMenu* viewMenu = nullptr;
@@ -402,9 +414,11 @@ void TfrmVista::buildPanel()
     ui.lblAngH->setObjectName("lblAngH");
     ui.lblAngV = new QLabel(ui.panel);
     ui.lblAngV->setObjectName("lblAngV");
-    labels->addWidget(new QLabel("Ang H: ", ui.panel), 0, 0);
+    ui.lblAngHCaption = new QLabel(ui.panel);
+    labels->addWidget(ui.lblAngHCaption, 0, 0);
     labels->addWidget(ui.lblAngH, 0, 1);
-    labels->addWidget(new QLabel("Ang V: ", ui.panel), 1, 0);
+    ui.lblAngVCaption = new QLabel(ui.panel);
+    labels->addWidget(ui.lblAngVCaption, 1, 0);
     labels->addWidget(ui.lblAngV, 1, 1);
     ui.lblPosicion = new QLabel(ui.panel);
     ui.lblPosicion->setObjectName("lblPosicion");
@@ -438,7 +452,8 @@ void TfrmVista::buildPanel()
     v->addWidget(ui.btNomEstudi);
     v->addWidget(ui.btDescripcio);
 
-    v->addWidget(new QLabel(QString::fromUtf8("Creació"), ui.panel));
+    ui.lblCreacion = new QLabel(ui.panel);
+    v->addWidget(ui.lblCreacion);
     ui.pickerDate = new QDateEdit(ui.panel);
     ui.pickerDate->setObjectName("aoDateTimePickerDataCreacio");
     ui.pickerDate->setDisplayFormat("dd/MM/yyyy");
@@ -451,7 +466,7 @@ void TfrmVista::buildPanel()
     v->addWidget(ui.pickerDate);
     v->addWidget(ui.pickerTime);
 
-    ui.chkCapes = new QCheckBox("Dibuix capes", ui.panel);
+    ui.chkCapes = new QCheckBox(ui.panel);
     ui.chkCapes->setObjectName("aoCheckBoxDibuixarCapes");
     ui.chkCapes->setChecked(true);
     connect(ui.chkCapes, &QCheckBox::toggled, this, [this] { paintScene(); });
@@ -611,8 +626,9 @@ void TfrmVista::buildMenus()
     connect(ui.mnParametros, &QAction::triggered, this, &TfrmVista::qualityParametersRequested);
 
     // Mirrors of the result buttons: choosing one presses its button and acts as it.
-    const auto mirror = [&](QActionGroup* group, const char* text, QAction* button) {
-        QAction* item = ui.resultsMenu->addAction(QString::fromUtf8(text));
+    const auto mirror = [&](QActionGroup* group, int text, QAction* button) {
+        QAction* item = ui.resultsMenu->addAction(QString());
+        ui.menuTexts.emplace_back(item, text);
         item->setObjectName(QStringLiteral("mn") + button->objectName());
         item->setCheckable(true);
         group->addAction(item);
@@ -621,20 +637,19 @@ void TfrmVista::buildMenus()
     };
     ui.resultsMenu->addSeparator();
     auto* kinds = new QActionGroup(this);
-    ui.mnKinds = {mirror(kinds, "Iluminancias &horizontales", ui.kinds[0]),
-                  mirror(kinds, "Iluminancias &verticales", ui.kinds[1]),
-                  mirror(kinds, "&Luminancias", ui.kinds[2])};
+    ui.mnKinds = {mirror(kinds, kTextMenuKinds, ui.kinds[0]), mirror(kinds, kTextMenuKinds + 1, ui.kinds[1]),
+                  mirror(kinds, kTextMenuKinds + 2, ui.kinds[2])};
     ui.resultsMenu->addSeparator();
     auto* styles = new QActionGroup(this);
-    ui.mnStyles = {mirror(styles, "&Sin resultados", ui.styles[0]), mirror(styles, "Valo&res", ui.styles[1]),
-                   mirror(styles, "&Curvas", ui.styles[2]),
-                   mirror(styles, "&Degradado de color", ui.styles[3]),
-                   mirror(styles, "Malla 3D", ui.styles[4])};
+    for (size_t i = 0; i < ui.mnStyles.size(); ++i) {
+        ui.mnStyles[i] = mirror(styles, kTextMenuStyles + static_cast<int>(i), ui.styles[i]);
+    }
 
     ui.viewMenu = new QMenu(this);
     ui.viewMenu->setObjectName("mnVer");
-    const auto toggle = [&](const char* text, QWidget* target) {
-        QAction* item = ui.viewMenu->addAction(QString::fromUtf8(text));
+    const auto toggle = [&](int text, QWidget* target) {
+        QAction* item = ui.viewMenu->addAction(QString());
+        ui.menuTexts.emplace_back(item, text);
         item->setCheckable(true);
         item->setChecked(true);
         connect(item, &QAction::triggered, this, [this, target](bool on) {
@@ -643,14 +658,18 @@ void TfrmVista::buildMenus()
         });
         return item;
     };
-    ui.mnPanel = toggle("Panel de información", ui.panel);
-    ui.mnBarraResultados = toggle("Barra de &resultados", ui.barra2);
-    ui.mnBarraVista = toggle("Barra de &visualizacion", ui.toolBar1);
-    ui.mnBarraDibujo = toggle("Barra de &dibujo", ui.toolBar2);
+    ui.mnPanel = toggle(kTextMenuBars, ui.panel);
+    ui.mnBarraResultados = toggle(kTextMenuBars + 1, ui.barra2);
+    ui.mnBarraVista = toggle(kTextMenuBars + 2, ui.toolBar1);
+    ui.mnBarraDibujo = toggle(kTextMenuBars + 3, ui.toolBar2);
     ui.viewMenu->addSeparator();
-    connect(ui.viewMenu->addAction("&Planta"), &QAction::triggered, this, &TfrmVista::showPlan);
-    connect(ui.viewMenu->addAction("&Alzado"), &QAction::triggered, this, &TfrmVista::showElevation);
-    connect(ui.viewMenu->addAction("&Perfil"), &QAction::triggered, this, &TfrmVista::showProfile);
+    const std::array<void (TfrmVista::*)(), 3> views = {&TfrmVista::showPlan, &TfrmVista::showElevation,
+                                                        &TfrmVista::showProfile};
+    for (size_t i = 0; i < views.size(); ++i) {
+        QAction* item = ui.viewMenu->addAction(QString());
+        ui.menuTexts.emplace_back(item, kTextMenuViews + static_cast<int>(i));
+        connect(item, &QAction::triggered, this, views[i]);
+    }
 }
 
 // ---- texts ---------------------------------------------------------------------------
@@ -677,6 +696,13 @@ void TfrmVista::applyTexts()
                                      ")");
         action->setStatusTip(longHint.isEmpty() ? shortHint : longHint);
     }
+    for (const auto& [item, text] : ui.menuTexts) {
+        item->setText(qs(TextOf(text)));
+    }
+    ui.lblAngHCaption->setText(qs(TextOf(kTextAngleH)));
+    ui.lblAngVCaption->setText(qs(TextOf(kTextAngleV)));
+    ui.lblCreacion->setText(qs(TextOf(kTextCreated)));
+    ui.chkCapes->setText(qs(TextOf(kTextDrawLayers)));
     ui.resultsMenu->setTitle(qs(TextOf(30)));
     ui.mnCalcular->setText(qs(TextOf(31)));
     ui.mnCalcularTodo->setText(qs(TextOf(kTextCalculateAll)));

@@ -6,19 +6,27 @@
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QScreen>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
+#include <QToolButton>
+
+#include <set>
 
 namespace norvak::gui::test {
 namespace {
@@ -135,8 +143,8 @@ TEST_F(TextsAndLayoutTest, HelpFromAModalDialogOpensAboveItAndOnTheScreen)
     EXPECT_EQ(help->parentWidget(), &dialog);
     EXPECT_TRUE(help->isVisible());
     const QRect screen = help->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(QRect(help->pos(), help->size()))) << help->size().width() << "x"
-                                                                    << help->size().height();
+    EXPECT_TRUE(screen.contains(QRect(help->pos(), help->size())))
+        << help->size().width() << "x" << help->size().height();
     dialog.hide();
 
     // Asked again without a dialog, it is a window of its own.
@@ -147,7 +155,8 @@ TEST_F(TextsAndLayoutTest, HelpFromAModalDialogOpensAboveItAndOnTheScreen)
 
 TEST_F(TextsAndLayoutTest, AMessageBoxIsWideEnoughForItsCaption)
 {
-    QMessageBox box(QMessageBox::Information, "NORVAK", QString::fromStdString(TextOf(1016)), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, "NORVAK", QString::fromStdString(TextOf(1016)),
+                    QMessageBox::Ok);
     WidenForCaption(box);
     box.show();
     QFont title = box.font();
@@ -156,6 +165,116 @@ TEST_F(TextsAndLayoutTest, AMessageBoxIsWideEnoughForItsCaption)
     // each) and the frame's padding on both sides.
     EXPECT_GE(box.width(), QFontMetrics(title).horizontalAdvance("NORVAK") + 4 * 24 + 2 * 8);
     box.hide();
+}
+
+// Every text of a language's string table, with the two parts of each hint.
+std::set<QString> tableTexts(int language)
+{
+    std::set<QString> texts;
+    for (int id = 0; id < 10000; ++id) {
+        const QString text = QString::fromStdString(TextOf(id, language));
+        if (text.isEmpty()) {
+            continue;
+        }
+        texts.insert(text);
+        QString shortPart = text.section('|', 0, 0);
+        QString longPart = text.section('|', 1);
+        while (longPart.startsWith('|')) {
+            longPart.remove(0, 1);
+        }
+        while (longPart.endsWith('|')) {
+            longPart.chop(1);
+        }
+        texts.insert(shortPart);
+        texts.insert(longPart);
+        // Qt's tooltip of an action without one: its text without "&" and "...".
+        QString stripped = text;
+        stripped.remove(QRegularExpression("&(?!&)")).remove("...");
+        texts.insert(stripped.trimmed());
+    }
+    return texts;
+}
+
+// A text shown by the program, less what it adds to table texts: the shortcut after a
+// tooltip.
+QString withoutShortcut(const QAction* action, const QString& text)
+{
+    const QString suffix = " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
+    return !action->shortcut().isEmpty() && text.endsWith(suffix) ? text.chopped(suffix.size()) : text;
+}
+
+TEST_F(TextsAndLayoutTest, EveryShownTextComesFromTheLanguagesTable)
+{
+    openProject(1);
+    datos().project.studyKind = kStudyArea; // every control of the study window shows
+    window().show();
+    TfrmVista* view = window().activeStudy();
+    view->refreshAll();
+    // Texts that are data, not captions.
+    const std::set<QString> data = {QString::fromStdString(datos().project.code),
+                                    QString::fromStdString(view->estudio().name), "X:", "Y:"};
+    const std::set<QString> dataWidgets = {"lblAngH",      "lblAngV",      "lblPosX",     "lblPosY",
+                                           "StatusPanel0", "StatusPanel1", "StatusPanel2"};
+    for (int language : {kSpanish, kEnglish, kCatalan, kFrench}) {
+        SetInterfaceLanguage(language);
+        window().applyTexts();
+        view->applyTexts();
+        const std::set<QString> table = tableTexts(language);
+        const auto check = [&](const QString& text, const QObject* where) {
+            if (text.isEmpty() || data.count(text) > 0 || table.count(text) > 0) {
+                return;
+            }
+            ADD_FAILURE() << "language " << language << ", " << where->metaObject()->className() << " "
+                          << where->objectName().toStdString() << ": \"" << text.toStdString()
+                          << "\" is in no string table";
+        };
+        for (const QAction* action : window().findChildren<QAction*>()) {
+            if (action->isSeparator() || action->objectName().startsWith("mnPArchivo") ||
+                action->parent()->objectName() == "mnVentana") {
+                continue; // recent files and the window list show paths and captions
+            }
+            if (qobject_cast<const QMdiSubWindow*>(action->parent()) != nullptr ||
+                qobject_cast<const QMdiSubWindow*>(action->parent()->parent()) != nullptr) {
+                continue; // the system menu of the study windows: Qt's own texts
+            }
+            check(action->text(), action);
+            check(withoutShortcut(action, action->toolTip()), action);
+            check(action->statusTip(), action);
+        }
+        for (const QWidget* widget : window().findChildren<QWidget*>()) {
+            if (dataWidgets.count(widget->objectName()) > 0 || !widget->isVisibleTo(&window())) {
+                continue;
+            }
+            if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+                check(label->text(), label);
+            } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                       button != nullptr && qobject_cast<const QToolButton*>(widget) == nullptr) {
+                check(button->text(), button);
+            } else if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+                check(menu->title(), menu);
+            }
+        }
+    }
+    SetInterfaceLanguage(kSpanish);
+}
+
+TEST_F(TextsAndLayoutTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
+{
+    struct Case
+    {
+        int language;
+        const char* cancel; // the Cancel button of Qt's message boxes and dialogs
+    };
+    const Case cases[] = {
+        {kSpanish, "Cancelar"}, {kFrench, "Annuler"}, {kCatalan, "Cancel·la"}, {kEnglish, "Cancel"}};
+    for (const Case& c : cases) {
+        SetInterfaceLanguage(c.language);
+        window().applyTexts();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel))
+            << c.language;
+    }
+    SetInterfaceLanguage(kSpanish);
+    window().applyTexts();
 }
 
 } // namespace
