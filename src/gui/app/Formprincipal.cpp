@@ -685,8 +685,8 @@ void TfrmPrincipal::mnPSalvarComoClick()
         return;
     }
     if (QFileInfo::exists(path) &&
-        PromptService::ask(Text(kTextError), path + Text(kTextReplace),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes) {
+        PromptService::ask(Text(kTextError), path + Text(kTextReplace), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Warning) != QMessageBox::Yes) {
         RefreshCommandState();
         return;
     }
