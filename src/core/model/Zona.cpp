@@ -239,6 +239,34 @@ void resetZones(TZonas& zones, int index, const ColourSet& colours)
     updateBounds(zones);
 }
 
+void applyColourChanges(TZonas& zones, const ColourSet& before, const ColourSet& after)
+{
+    const auto take = [&](int index, Colour& target) {
+        const auto i = static_cast<size_t>(index);
+        if (before[i] != after[i]) {
+            target = after[i];
+            return true;
+        }
+        return false;
+    };
+    bool fills = false;
+    for (int i = 0; i < kMaxZones; ++i) {
+        TZona& zone = zones.zonas[static_cast<size_t>(i)];
+        take(kColZona1 + i, zone.colBorder);
+        fills = take(kColFondoZona1 + i, zone.colFill) || fills;
+        take(kColCarriles, zone.colLanes);
+        take(kColNumeros, zone.colNumbers);
+        take(kColMax, zone.colMax);
+        take(kColMin, zone.colMin);
+        take(kColCurvas, zone.colCurves);
+    }
+    take(kColZonasSelec, zones.colSelected);
+    take(kColTextoCarril, zones.colLaneText);
+    if (fills) {
+        zones.malla.clear();
+    }
+}
+
 bool setZoneSurface(TZonas& zones, int index, const std::string& pathWithoutExtension, std::string* error)
 {
     TZona& zone = zones.zonas[static_cast<size_t>(index)];

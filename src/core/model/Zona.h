@@ -281,6 +281,13 @@ void resetZone(TZona& zone);
 // zones and the collection. Then recomputes the study bounding box.
 void resetZones(TZonas& zones, int index, const ColourSet& colours);
 
+// The settings' colours changed from `before` to `after`: each zone colour that comes
+// from a colour that changed takes the new one (zone slot i its border and fill, every
+// zone its lane, value, maximum, minimum and isoline colours, the collection its
+// selection and lane-label colours); colours of settings that did not change stay as
+// the study has them. A changed fill drops the 3-D mesh, whose colours come from it.
+void applyColourChanges(TZonas& zones, const ColourSet& before, const ColourSet& after);
+
 // Gives a zone the road-surface table `pathWithoutExtension` + ".TAB" (through the
 // collection's cache), giving back the one it held. On failure the zone has no table
 // and `error` says why.

@@ -983,9 +983,19 @@ void TfrmPrincipal::DatosBtnClick()
 
 void TfrmPrincipal::mnOPersonalizarClick()
 {
+    TDatos& datos = TDatos::Instance();
+    // The list's lane colour shows the one the zones draw with.
+    datos.colours[kColCarrilRun] = datos.colours[kColCarriles];
+    const ColourSet before = datos.colours;
     opciones_->setActiveStudy(activeStudy_.isNull() ? nullptr : &activeStudy_->estudio());
     PromptService::runModal(*opciones_);
+    // The lane colour of the list is the one the zones draw with, and the one kept.
+    if (datos.colours[kColCarrilRun] != before[kColCarrilRun]) {
+        datos.colours[kColCarriles] = datos.colours[kColCarrilRun];
+    }
+    // Colour changes show at once in every open study.
     for (TfrmVista* view : studyWindows()) {
+        applyColourChanges(view->estudio().zonas, before, datos.colours);
         view->applyTexts();
         view->refreshAll();
     }

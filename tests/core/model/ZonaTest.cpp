@@ -392,5 +392,37 @@ TEST(Zona, CloneHasItsOwnSurfaces)
     EXPECT_FLOAT_EQ(copy.zonas[2].pav->q0, 0.07f); // still alive in the copy
 }
 
+TEST(Zona, ChangedSettingColoursReachTheZonesAndOthersStay)
+{
+    ColourSet before = defaultColours();
+    TZonas zones;
+    resetZones(zones, -1, before);
+    zones.zonas[3].colFill = 0x123456;   // chosen for this zone in the study
+    zones.zonas[4].colCurves = 0x00AA00; // idem
+    zones.malla.push_back({});
+
+    ColourSet after = before;
+    after[kColCurvas] = 0x0000AA;
+    after[kColFondoZona1 + 1] = 0x445566; // slot 1's fill
+    after[kColTextoCarril] = 0x778899;
+    applyColourChanges(zones, before, after);
+
+    EXPECT_EQ(zones.zonas[0].colCurves, 0x0000AAu);
+    EXPECT_EQ(zones.zonas[4].colCurves, 0x0000AAu); // the setting changed: it wins
+    EXPECT_EQ(zones.zonas[1].colFill, 0x445566u);
+    EXPECT_EQ(zones.zonas[0].colFill, before[kColFondoZona1]);
+    EXPECT_EQ(zones.zonas[3].colFill, 0x123456u); // its setting did not change
+    EXPECT_EQ(zones.zonas[2].colBorder, before[kColZona1 + 2]);
+    EXPECT_EQ(zones.colLaneText, 0x778899u);
+    EXPECT_EQ(zones.colSelected, before[kColZonasSelec]);
+    EXPECT_TRUE(zones.malla.empty()); // a fill changed
+
+    // Nothing changed: nothing is touched, the mesh stays.
+    zones.malla.push_back({});
+    applyColourChanges(zones, after, after);
+    EXPECT_EQ(zones.zonas[3].colFill, 0x123456u);
+    EXPECT_EQ(zones.malla.size(), 1u);
+}
+
 } // namespace
 } // namespace norvak

@@ -33,6 +33,7 @@ public:
 
     std::deque<QMessageBox::StandardButton> answers; // next message-box answers
     std::deque<QString> files;                       // next file or folder answers
+    std::deque<QColor> colours;                      // next colour dialog answers
     std::function<int(QDialog&)> modal;              // runs a modal window (default: Rejected)
     std::function<bool(QPrinter&)> printer;          // the print dialog (default: cancelled)
     std::vector<Asked> asked;
@@ -53,7 +54,15 @@ protected:
     QString answerOpenFile(const FileQuestion& question) override { return nextFile(question); }
     QString answerSaveFile(const FileQuestion& question) override { return nextFile(question); }
     QString answerDirectory(const FileQuestion& question) override { return nextFile(question); }
-    bool answerColour(QColor&) override { return false; }
+    bool answerColour(QColor& colour) override
+    {
+        if (colours.empty()) {
+            return false;
+        }
+        colour = colours.front();
+        colours.pop_front();
+        return true;
+    }
     bool answerPrinter(QPrinter& target) override { return printer ? printer(target) : false; }
     int answerModal(QDialog& dialog) override
     {

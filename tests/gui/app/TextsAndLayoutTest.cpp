@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -275,6 +276,33 @@ TEST_F(TextsAndLayoutTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
     }
     SetInterfaceLanguage(kSpanish);
     window().applyTexts();
+}
+
+TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
+{
+    openProject(2);
+    const QList<TfrmVista*> views = window().studyWindows();
+    views[1]->estudio().zonas.zonas[0].colFill = 0x123456; // this study's own fill
+    // Curves blue (0x00BBGGRR 0xFF0000), lanes green.
+    prompts_.colours = {QColor(0, 0, 255), QColor(0, 255, 0)};
+    prompts_.modal = [](QDialog& dialog) {
+        auto& options = dynamic_cast<TformOpc&>(dialog);
+        options.reload();
+        options.colourList()->setCurrentRow(kColCurvas);
+        options.changeColour();
+        options.colourList()->setCurrentRow(kColCarrilRun);
+        options.changeColour();
+        options.accept();
+        return dialog.result();
+    };
+    window().mnOPersonalizarClick();
+    for (TfrmVista* view : views) {
+        const TZona& zone = view->estudio().zonas.zonas[0];
+        EXPECT_EQ(zone.colCurves, 0xFF0000u);
+        EXPECT_EQ(zone.colLanes, 0x00FF00u);
+    }
+    EXPECT_EQ(views[1]->estudio().zonas.zonas[0].colFill, 0x123456u);
+    EXPECT_EQ(datos().colours[kColCarriles], 0x00FF00u); // kept in the settings
 }
 
 } // namespace
