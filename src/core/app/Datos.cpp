@@ -23,6 +23,8 @@ constexpr std::string_view kMain = "Main";
 constexpr std::string_view kDirectories = "Directorios";
 constexpr std::string_view kColours = "Colores";
 constexpr std::string_view kRecent = "Reciente";
+constexpr std::string_view kDrawing = "Dibujo";
+constexpr std::string_view kWindow = "Ventana";
 constexpr std::string_view kAliasKey = "AliasCatalogo";
 constexpr std::string_view kPasswordKey = "ClaveCatalogo";
 
@@ -195,6 +197,13 @@ void TDatos::ReadSettings()
         }
     }
 
+    drawing.labelSize =
+        static_cast<LabelSize>(std::clamp<long long>(ini.readInteger(kDrawing, "TamanoTextos", 1), 0, 2));
+    drawing.colouring =
+        static_cast<ResultColouring>(std::clamp<long long>(ini.readInteger(kDrawing, "Degradado", 0), 0, 1));
+    drawing.legend = ini.readInteger(kDrawing, "Leyenda", 1) != 0;
+    windowGeometry = ini.readString(kWindow, "Principal", "");
+
     // The list never holds more than the recent-file menu shows.
     const long long count = std::clamp<long long>(ini.readInteger(kRecent, "Count", 0), 0, kMaxRecentFiles);
     recentFiles.clear();
@@ -219,6 +228,12 @@ bool TDatos::WriteSettings(std::string* error)
             // Written as the signed 32-bit value the settings file has always held.
             ini.writeInteger(kColours, key, static_cast<int32_t>(colours[static_cast<size_t>(i)]));
         }
+    }
+    ini.writeInteger(kDrawing, "TamanoTextos", static_cast<int>(drawing.labelSize));
+    ini.writeInteger(kDrawing, "Degradado", static_cast<int>(drawing.colouring));
+    ini.writeInteger(kDrawing, "Leyenda", drawing.legend ? 1 : 0);
+    if (!windowGeometry.empty()) {
+        ini.writeString(kWindow, "Principal", windowGeometry);
     }
     ini.writeInteger(kRecent, "Count", static_cast<long long>(recentFiles.size()));
     for (size_t i = 0; i < recentFiles.size(); ++i) {

@@ -45,6 +45,30 @@ struct CompanyIdentity
 // The path with every "\\" turned into "/".
 std::string WithSlashes(std::string_view path);
 
+// Size of the values and isoline labels over the results.
+enum class LabelSize : int
+{
+    Small = 0,
+    Normal = 1,
+    Large = 2,
+};
+
+// How the colour gradient and the 3-D mesh are coloured: a perceptually ordered scale
+// of colours that reads with colour-blindness (with its legend), or shades of each
+// zone's own fill colour (the classic drawing).
+enum class ResultColouring : int
+{
+    Scale = 0,
+    ZoneShades = 1,
+};
+
+struct ResultDrawing
+{
+    LabelSize labelSize = LabelSize::Normal;
+    ResultColouring colouring = ResultColouring::Scale;
+    bool legend = true; // the colour legend, and isolines coloured by their level
+};
+
 class TDatos
 {
 public:
@@ -98,6 +122,12 @@ public:
     std::string projectsDir; // initial folder of the open and save dialogs
     std::string pavementsDir;
     ColourSet colours = defaultColours();
+    // How results are drawn (section "Dibujo"): the size of values and labels, the
+    // colouring of the gradient and the 3-D mesh, and the legend beside them.
+    ResultDrawing drawing;
+    // The main window's place and size as the window system saves them, hexadecimal
+    // (section "Ventana", key "Principal"); empty until the window was closed once.
+    std::string windowGeometry;
     std::vector<std::string> recentFiles; // most recent first
     // The luminaire catalogue's engine alias and table password ("Main" section).
     std::string catalogueAlias = "KARO";

@@ -29,11 +29,13 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -111,7 +113,25 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     rebuildRecentMenu();
     applyTexts();
     RefreshCommandState();
-    resize(1024, 720);
+    restorePlace();
+}
+
+void TfrmPrincipal::restorePlace()
+{
+    // Where the window was when it was last closed; the first time, most of the screen.
+    const std::string& saved = TDatos::Instance().windowGeometry;
+    if (!saved.empty() && restoreGeometry(QByteArray::fromHex(QByteArray::fromStdString(saved)))) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(1024, 720);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QRect place(QPoint(), area.size() * 0.85);
+    place.moveCenter(area.center());
+    setGeometry(place);
 }
 
 TfrmPrincipal::~TfrmPrincipal()
@@ -392,7 +412,9 @@ TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(CommandIcon("norvak"));
     sub->installEventFilter(this);
-    sub->resize(std::max(mdi_->width() * 3 / 4, 640), std::max(mdi_->height() * 3 / 4, 460));
+    // Large enough to work in: the whole area less two cascade steps of 50 px.
+    const QSize area = mdi_->viewport()->size();
+    sub->resize(std::max(area.width() - 100, 640), std::max(area.height() - 100, 460));
     connect(view, &TfrmVista::modified, this, [this] {
         TDatos::Instance().modified = true;
         RefreshCommandState();
@@ -1213,6 +1235,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event)
     }
     destroyStudyWindows();
     TDatos& datos = TDatos::Instance();
+    datos.windowGeometry = saveGeometry().toHex().toStdString();
     datos.WriteSettings();
     datos.ResetProjectData();
     event->accept();

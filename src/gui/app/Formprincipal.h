@@ -135,6 +135,8 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
+    // The size and place the window had when it was last closed, or most of the screen.
+    void restorePlace();
     void rebuildRecentMenu();
     void rebuildWindowList();
     void subWindowActivated(QMdiSubWindow* window);

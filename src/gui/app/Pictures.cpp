@@ -61,12 +61,29 @@ QString PictureResource(Picture picture)
     return resourceOf(picture);
 }
 
+QPixmap DisabledLook(const QPixmap& pixmap)
+{
+    // Grey and faint: a disabled button must not pass for an enabled one.
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 160 + qGray(line[x]) * 80 / 255;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 45 / 100);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 QIcon CommandIcon(const QString& name)
 {
     const QString resource = ":/icons/" + name + ".svg";
     QIcon icon;
-    icon.addPixmap(render(resource, QSize(32, 32)));
-    icon.addPixmap(render(resource, QSize(16, 16)));
+    for (const QSize size : {QSize(32, 32), QSize(24, 24), QSize(16, 16)}) {
+        const QPixmap pixmap = render(resource, size);
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(DisabledLook(pixmap), QIcon::Disabled);
+    }
     return icon;
 }
 

@@ -28,7 +28,10 @@ QPixmap PictureOf(Picture picture, QSize size);
 QString PictureResource(Picture picture);
 
 // A command icon by file name without extension ("nuevo", "abrir", ...), drawn at
-// 32 x 32 for the toolbar and 16 x 16 for menus.
+// 32 x 32 for the toolbars, 24 x 24 and 16 x 16 for smaller bars and menus, each with
+// its disabled look.
 QIcon CommandIcon(const QString& name);
+// The disabled look of an icon's picture: grey and faint.
+QPixmap DisabledLook(const QPixmap& pixmap);
 
 } // namespace norvak::gui

@@ -28,7 +28,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRubberBand>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimeEdit>
 #include <QTimer>
@@ -47,6 +49,7 @@ namespace {
 
 constexpr int kButtonSize = 39;
 constexpr int kAxesSize = 73;
+constexpr int kPanelWidth = 113;
 // Texts of the window beyond the captions by Tag.
 constexpr int kTextCalculateAll = 5100;  // "Calcular todo"
 constexpr int kTextNotCalculated = 5101; // the note over a study without current results
@@ -86,22 +89,6 @@ Colour toColour(const QColor& c)
 QString qs(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-// Tool button pictures: a short mnemonic drawn into the button's square.
-QIcon glyphIcon(const QString& glyph)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(glyph.size() > 2 ? 11 : 14);
-    p.setFont(font);
-    p.setPen(QColor(0x20, 0x30, 0x60));
-    p.drawRect(2, 2, 27, 27);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
 }
 
 // The zone selector's items: a swatch in the zone's colours, the "calculate zone" mark
@@ -188,7 +175,8 @@ private:
 
 struct TfrmVista::Ui
 {
-    // Left information panel.
+    // Left information panel, in its scrolling area.
+    QScrollArea* panelArea = nullptr;
     QWidget* panel = nullptr;
     QLabel* imgEjes = nullptr;
     QSlider* barraH = nullptr;
@@ -295,7 +283,7 @@ TfrmVista::TfrmVista(std::unique_ptr<TEstudio> estudio, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ui_->panel);
+    layout->addWidget(ui_->panelArea);
     layout->addWidget(ui_->frame, 1);
 
     setWindowTitle(qs(estudio_->name));
@@ -363,9 +351,19 @@ uint8_t TfrmVista::chosenKind() const
 void TfrmVista::buildPanel()
 {
     Ui& ui = *ui_;
-    ui.panel = new QWidget(this);
+    // The panel scrolls inside its area when the window is too short for it, so its
+    // controls never lie over each other.
+    ui.panelArea = new QScrollArea(this);
+    ui.panelArea->setObjectName("Panel3Area");
+    ui.panelArea->setFrameShape(QFrame::NoFrame);
+    ui.panelArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui.panelArea->setWidgetResizable(true);
+    ui.panelArea->installEventFilter(this);
+    ui.panel = new QWidget;
     ui.panel->setObjectName("Panel3");
-    ui.panel->setFixedWidth(113);
+    ui.panel->setFixedWidth(kPanelWidth);
+    ui.panelArea->setWidget(ui.panel);
+    ui.panelArea->setFixedWidth(kPanelWidth);
     auto* v = new QVBoxLayout(ui.panel);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
@@ -385,7 +383,7 @@ void TfrmVista::buildPanel()
     });
     v->addWidget(image2, 0, Qt::AlignHCenter);
 
-    auto* angles = new QGridLayout;
+    auto* angles = new QVBoxLayout;
     angles->setSpacing(2);
     ui.barraV = new QSlider(Qt::Vertical, ui.panel);
     ui.barraV->setObjectName("BarraV");
@@ -403,9 +401,15 @@ void TfrmVista::buildPanel()
     ui.imgEjes = new QLabel(ui.panel);
     ui.imgEjes->setObjectName("imgEjes");
     ui.imgEjes->setFixedSize(kAxesSize, kAxesSize);
-    angles->addWidget(ui.barraV, 0, 0);
-    angles->addWidget(ui.imgEjes, 0, 1);
-    angles->addWidget(ui.barraH, 1, 0, 1, 2);
+    // The vertical bar beside the thumbnail, the horizontal one under both.
+    ui.barraV->setFixedHeight(kAxesSize);
+    auto* thumbnail = new QHBoxLayout;
+    thumbnail->setSpacing(2);
+    thumbnail->addWidget(ui.barraV);
+    thumbnail->addWidget(ui.imgEjes);
+    thumbnail->addStretch(1);
+    angles->addLayout(thumbnail);
+    angles->addWidget(ui.barraH);
     v->addLayout(angles);
 
     auto* labels = new QGridLayout;
@@ -501,8 +505,8 @@ void TfrmVista::buildBars()
     ui.toolBar1 = makeBar("ToolBar1", Qt::RightToolBarArea, true);
     ui.toolBar2 = makeBar("ToolBar2", Qt::BottomToolBarArea, false);
 
-    const auto button = [&](QToolBar* bar, const char* name, int tag, const char* glyph, bool checkable) {
-        auto* action = new QAction(glyphIcon(QString::fromUtf8(glyph)), QString(), this);
+    const auto button = [&](QToolBar* bar, const char* name, int tag, const char* icon, bool checkable) {
+        auto* action = new QAction(CommandIcon(QString::fromLatin1(icon)), QString(), this);
         action->setObjectName(name);
         action->setCheckable(checkable);
         bar->addAction(action);
@@ -516,8 +520,9 @@ void TfrmVista::buildBars()
 
     // Results bar.
     auto* kindGroup = new QActionGroup(this);
-    ui.kinds = {button(ui.barra2, "btLux", 81, "Eh", true), button(ui.barra2, "btLuxV", 107, "Ev", true),
-                button(ui.barra2, "btCandelas", 82, "L", true)};
+    ui.kinds = {button(ui.barra2, "btLux", 81, "vista-eh", true),
+                button(ui.barra2, "btLuxV", 107, "vista-ev", true),
+                button(ui.barra2, "btCandelas", 82, "vista-l", true)};
     for (int k = 0; k < 3; ++k) {
         kindGroup->addAction(ui.kinds[static_cast<size_t>(k)]);
         connect(ui.kinds[static_cast<size_t>(k)], &QAction::triggered, this,
@@ -526,9 +531,11 @@ void TfrmVista::buildBars()
     ui.kinds[0]->setChecked(true);
     ui.barra2->addSeparator();
     auto* styleGroup = new QActionGroup(this);
-    ui.styles = {button(ui.barra2, "btNada", 83, "Z", true), button(ui.barra2, "btValores", 84, "123", true),
-                 button(ui.barra2, "btCurvas", 85, "(~)", true), button(ui.barra2, "btTrama", 86, "##", true),
-                 button(ui.barra2, "btMalla3D", 88, "M3", true)};
+    ui.styles = {button(ui.barra2, "btNada", 83, "vista-nada", true),
+                 button(ui.barra2, "btValores", 84, "vista-valores", true),
+                 button(ui.barra2, "btCurvas", 85, "vista-curvas", true),
+                 button(ui.barra2, "btTrama", 86, "vista-trama", true),
+                 button(ui.barra2, "btMalla3D", 88, "vista-malla3d", true)};
     for (QAction* style : ui.styles) {
         styleGroup->addAction(style);
         connect(style, &QAction::triggered, this, [this] { paintScene(); });
@@ -536,25 +543,27 @@ void TfrmVista::buildBars()
     ui.styles[static_cast<size_t>(ResultStyle::Values)]->setChecked(true);
 
     // View bar.
-    ui.btSnapON = button(ui.toolBar1, "btSnapON", 79, "Sn", true);
+    ui.btSnapON = button(ui.toolBar1, "btSnapON", 79, "vista-snap", true);
     connect(ui.btSnapON, &QAction::triggered, this, [this](bool on) { estudio_->drawingCamera.snap = on; });
-    ui.btVerSnap = button(ui.toolBar1, "btVerSnap", 80, "::", true);
+    ui.btVerSnap = button(ui.toolBar1, "btVerSnap", 80, "vista-rejilla", true);
     connect(ui.btVerSnap, &QAction::triggered, this, [this](bool on) {
         estudio_->drawingCamera.gridVisible = on;
         paintScene();
     });
-    connect(button(ui.toolBar1, "btPlanta", 75, "P", false), &QAction::triggered, this, &TfrmVista::showPlan);
-    connect(button(ui.toolBar1, "btAlzado", 76, "A", false), &QAction::triggered, this,
+    connect(button(ui.toolBar1, "btPlanta", 75, "vista-planta", false), &QAction::triggered, this,
+            &TfrmVista::showPlan);
+    connect(button(ui.toolBar1, "btAlzado", 76, "vista-alzado", false), &QAction::triggered, this,
             &TfrmVista::showElevation);
-    connect(button(ui.toolBar1, "btPerfil", 77, "Pf", false), &QAction::triggered, this,
+    connect(button(ui.toolBar1, "btPerfil", 77, "vista-perfil", false), &QAction::triggered, this,
             &TfrmVista::showProfile);
-    connect(button(ui.toolBar1, "bt3D", 78, "3D", false), &QAction::triggered, this, &TfrmVista::show3D);
-    ui.btPan = button(ui.toolBar1, "btPan", 106, "<>", true);
-    ui.zoomOut = button(ui.toolBar1, "ZoomOutBtn", 70, "Z-", false);
+    connect(button(ui.toolBar1, "bt3D", 78, "vista-3d", false), &QAction::triggered, this,
+            &TfrmVista::show3D);
+    ui.btPan = button(ui.toolBar1, "btPan", 106, "vista-pan", true);
+    ui.zoomOut = button(ui.toolBar1, "ZoomOutBtn", 70, "vista-zoom-menos", false);
     ui.zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(ui.zoomOut, &QAction::triggered, this, [this] { zoomStep(false); });
-    ui.zoomIn = button(ui.toolBar1, "ZoomInBtn", 69, "Z+", true);
-    ui.btAjustar = button(ui.toolBar1, "btAjustar", kTextFit, "[ ]", false);
+    ui.zoomIn = button(ui.toolBar1, "ZoomInBtn", 69, "vista-zoom-mas", true);
+    ui.btAjustar = button(ui.toolBar1, "btAjustar", kTextFit, "vista-ajustar", false);
     ui.btAjustar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(ui.btAjustar, &QAction::triggered, this, [this] {
         tool_ = defaultTool();
@@ -571,23 +580,23 @@ void TfrmVista::buildBars()
     }
 
     // Drawing bar.
-    ui.btSeleccionar = button(ui.toolBar2, "btSeleccionar", 89, "Sel", true);
-    ui.insPto = button(ui.toolBar2, "InsPtoBtn", 71, "+P", true);
-    ui.btElimPto = button(ui.toolBar2, "btElimPto", 72, "-P", true);
-    ui.btMoverEnf = button(ui.toolBar2, "btMoverEnf", 73, "Enf", true);
-    ui.btInform = button(ui.toolBar2, "btInform", 74, "i", true);
+    ui.btSeleccionar = button(ui.toolBar2, "btSeleccionar", 89, "vista-seleccionar", true);
+    ui.insPto = button(ui.toolBar2, "InsPtoBtn", 71, "vista-insertar-punto", true);
+    ui.btElimPto = button(ui.toolBar2, "btElimPto", 72, "vista-eliminar-punto", true);
+    ui.btMoverEnf = button(ui.toolBar2, "btMoverEnf", 73, "vista-enfoque", true);
+    ui.btInform = button(ui.toolBar2, "btInform", 74, "vista-informacion", true);
     ui.cbZona = new QComboBox(ui.toolBar2);
     ui.cbZona->setObjectName("cbZona");
     ui.cbZona->setItemDelegate(new ZoneItemDelegate(ui.cbZona));
     ui.cbZona->setMinimumWidth(160);
     connect(ui.cbZona, &QComboBox::activated, this, &TfrmVista::selectZoneItem);
     ui.toolBar2->addWidget(ui.cbZona);
-    ui.btRectangulo = button(ui.toolBar2, "btRectangulo", 90, "[]", true);
-    ui.btPoliLinea = button(ui.toolBar2, "btPoliLinea", 91, "/\\", true);
-    ui.btElipse = button(ui.toolBar2, "btElipse", 92, "()", true);
-    ui.btMoverZona = button(ui.toolBar2, "btMoverZona", 93, "Mv", true);
-    ui.btNuevoPunto = button(ui.toolBar2, "btNuevoPunto", 94, "+N", true);
-    ui.btQuitarPunto = button(ui.toolBar2, "btQuitarPunto", 99, "-N", true);
+    ui.btRectangulo = button(ui.toolBar2, "btRectangulo", 90, "vista-rectangulo", true);
+    ui.btPoliLinea = button(ui.toolBar2, "btPoliLinea", 91, "vista-poligono", true);
+    ui.btElipse = button(ui.toolBar2, "btElipse", 92, "vista-elipse", true);
+    ui.btMoverZona = button(ui.toolBar2, "btMoverZona", 93, "vista-mover-zona", true);
+    ui.btNuevoPunto = button(ui.toolBar2, "btNuevoPunto", 94, "vista-nuevo-nodo", true);
+    ui.btQuitarPunto = button(ui.toolBar2, "btQuitarPunto", 99, "vista-quitar-nodo", true);
 
     ui.tools = {{ui.btSeleccionar, ViewTool::Select},
                 {ui.insPto, ViewTool::InsertPoint},
@@ -658,7 +667,7 @@ void TfrmVista::buildMenus()
         });
         return item;
     };
-    ui.mnPanel = toggle(kTextMenuBars, ui.panel);
+    ui.mnPanel = toggle(kTextMenuBars, ui.panelArea);
     ui.mnBarraResultados = toggle(kTextMenuBars + 1, ui.barra2);
     ui.mnBarraVista = toggle(kTextMenuBars + 2, ui.toolBar1);
     ui.mnBarraDibujo = toggle(kTextMenuBars + 3, ui.toolBar2);
@@ -795,6 +804,18 @@ void TfrmVista::fitToExtents()
     extendBySurface(camera, estudio_->superficie);
     camera.fit();
     paintScene();
+}
+
+bool TfrmVista::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel's area widens by a scroll bar exactly while the panel needs one.
+    if (watched == ui_->panelArea && event->type() == QEvent::Resize) {
+        const bool scrolls = ui_->panel->minimumSizeHint().height() > ui_->panelArea->height();
+        const int bar =
+            ui_->panelArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui_->panelArea);
+        ui_->panelArea->setFixedWidth(kPanelWidth + (scrolls ? bar : 0));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmVista::drawingResized()
@@ -956,7 +977,7 @@ void TfrmVista::refreshControls()
     }
 
     // 7. The view menu and the grid buttons show the state they stand for.
-    ui.mnPanel->setChecked(!ui.panel->isHidden());
+    ui.mnPanel->setChecked(!ui.panelArea->isHidden());
     ui.mnBarraResultados->setChecked(!ui.barra2->isHidden());
     ui.mnBarraVista->setChecked(!ui.toolBar1->isHidden());
     ui.mnBarraDibujo->setChecked(!ui.toolBar2->isHidden());

@@ -149,6 +149,9 @@ public slots:
     // The mouse is over pixel `at` of the drawing: updates the position labels.
     void trackMouse(QPoint at);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // An edit changed the study (its results are no longer valid): the main window sets
     // the modified flag and refreshes its commands.

@@ -132,6 +132,39 @@ TEST_F(DatosTest, StoredValuesAreReadWithSlashesAndFallbacks)
     EXPECT_EQ(d.cataloguePassword, "secret");
 }
 
+TEST_F(DatosTest, DrawingSettingsAndTheWindowsPlace)
+{
+    {
+        TDatos d(program(), config()); // no file: the defaults
+        EXPECT_EQ(d.drawing.labelSize, LabelSize::Normal);
+        EXPECT_EQ(d.drawing.colouring, ResultColouring::Scale);
+        EXPECT_TRUE(d.drawing.legend);
+        EXPECT_TRUE(d.windowGeometry.empty());
+    }
+    writeSettings(
+        "[Dibujo]\r\nTamanoTextos=2\r\nDegradado=1\r\nLeyenda=0\r\n[Ventana]\r\nPrincipal=01d9d0cb\r\n");
+    {
+        TDatos d(program(), config());
+        EXPECT_EQ(d.drawing.labelSize, LabelSize::Large);
+        EXPECT_EQ(d.drawing.colouring, ResultColouring::ZoneShades);
+        EXPECT_FALSE(d.drawing.legend);
+        EXPECT_EQ(d.windowGeometry, "01d9d0cb");
+    }
+    // Values out of range are brought to the nearest choice.
+    writeSettings("[Dibujo]\r\nTamanoTextos=9\r\nDegradado=-3\r\n");
+    {
+        TDatos d(program(), config());
+        EXPECT_EQ(d.drawing.labelSize, LabelSize::Large);
+        EXPECT_EQ(d.drawing.colouring, ResultColouring::Scale);
+        d.drawing.labelSize = LabelSize::Small;
+        d.windowGeometry = "beef";
+        ASSERT_TRUE(d.WriteSettings());
+    }
+    TDatos d(program(), config());
+    EXPECT_EQ(d.drawing.labelSize, LabelSize::Small);
+    EXPECT_EQ(d.windowGeometry, "beef");
+}
+
 TEST_F(DatosTest, RecentCountBeyondTheMenuIsCapped)
 {
     writeSettings("[Reciente]\r\nCount=9\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n");

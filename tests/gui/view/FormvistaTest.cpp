@@ -485,6 +485,83 @@ TEST_F(FormvistaTest, StudyFromAFileKeepsItsNameAndCreation)
     EXPECT_EQ(w.estudio().zonas.zonas[1].name, "Calzada superior");
 }
 
+TEST_F(FormvistaTest, PanelAndBarsLayOutWithoutOverlapAtAnySize)
+{
+    auto w = makeWindow();
+    auto* panel = child<QWidget>(*w, "Panel3");
+    for (const QSize size : {QSize(360, 200), QSize(520, 330), QSize(900, 600), QSize(1500, 950)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        // The panel's own controls never lie over each other (it scrolls instead).
+        QList<QWidget*> controls;
+        for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (c->isVisibleTo(panel)) {
+                controls.append(c);
+            }
+        }
+        ASSERT_GE(controls.size(), 15);
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " / "
+                    << controls[j]->objectName().toStdString();
+            }
+            EXPECT_LE(controls[i]->geometry().right(), panel->width())
+                << controls[i]->objectName().toStdString();
+        }
+        // The horizontal angle bar is as wide as the panel allows, not a stub.
+        EXPECT_GE(child<QSlider>(*w, "BarraH")->width(), 90);
+        // Whatever shows of the panel shows whole: its area is a scrolling one.
+        EXPECT_GE(panel->height(), panel->minimumSizeHint().height());
+    }
+    // At the size study windows open with, every button of the bars is on show (no
+    // overflow menu).
+    w->resize(900, 600);
+    QApplication::processEvents();
+    for (const char* name : {"Barra2", "ToolBar1", "ToolBar2"}) {
+        auto* more = child<QToolBar>(*w, name)->findChild<QToolButton*>("qt_toolbar_ext_button");
+        ASSERT_NE(more, nullptr) << name;
+        EXPECT_FALSE(more->isVisible()) << name;
+    }
+}
+
+TEST_F(FormvistaTest, EveryViewButtonHasAnIconWithAClearDisabledLook)
+{
+    auto w = makeWindow();
+    for (const char* bar : {"Barra2", "ToolBar1", "ToolBar2"}) {
+        for (QAction* action : child<QToolBar>(*w, bar)->actions()) {
+            if (action->isSeparator() || action->objectName() == "") {
+                continue; // the zone selector's holder
+            }
+            SCOPED_TRACE(action->objectName().toStdString());
+            const QIcon icon = action->icon();
+            ASSERT_FALSE(icon.isNull());
+            const QImage normal = icon.pixmap(QSize(32, 32), QIcon::Normal).toImage();
+            const QImage disabled = icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage();
+            // Drawn: a good part of the square is covered.
+            long long covered = 0;
+            long long normalAlpha = 0;
+            long long disabledAlpha = 0;
+            bool grey = true;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const QColor n = normal.pixelColor(x, y);
+                    const QColor d = disabled.pixelColor(x, y);
+                    covered += n.alpha() > 128 ? 1 : 0;
+                    normalAlpha += n.alpha();
+                    disabledAlpha += d.alpha();
+                    grey = grey && (d.alpha() == 0 || (d.red() == d.green() && d.green() == d.blue()));
+                }
+            }
+            EXPECT_GT(covered, 32 * 32 / 10);
+            // Disabled: without colour and at most half as opaque.
+            EXPECT_TRUE(grey);
+            EXPECT_LE(disabledAlpha * 2, normalAlpha);
+        }
+    }
+}
+
 } // namespace
 } // namespace norvak::gui
 
