@@ -79,13 +79,22 @@ TEST(Observador, PixelRoundTripInEveryView)
     }
 }
 
-TEST(Observador, PickedPointsSnapToTheGrid)
+// A camera of w x h pixels looking along (az, el), fitted to the box from the origin to
+// `boxMax`.
+TObservador fittedCamera(int w, int h, const TVector& boxMax, float az = 270, float el = 90)
 {
     TObservador cam;
-    cam.setWindow(200, 200);
+    cam.setWindow(w, h);
+    cam.setAngles(az, el);
     cam.resetExtent();
-    cam.extendExtent(TVector(0, 0, 0), TVector(20, 20, 0));
+    cam.extendExtent(TVector(0, 0, 0), boxMax);
     cam.fit();
+    return cam;
+}
+
+TEST(Observador, PickedPointsSnapToTheGrid)
+{
+    TObservador cam = fittedCamera(200, 200, TVector(20, 20, 0));
     const TVector p = cam.fromPixel(57, 133, 0.5f);
     EXPECT_FLOAT_EQ(p.x / 0.5f, std::round(p.x / 0.5f));
     EXPECT_FLOAT_EQ(p.y / 0.5f, std::round(p.y / 0.5f));
@@ -129,13 +138,8 @@ TEST(Observador, ZoomAtAPixelKeepsThePointUnderIt)
         {270, 90, 639, 479, 1.25f}, {240, 30, 320, 240, 0.25f}, {180, 0, 17, 400, 4.0f},
     };
     for (const Case& c : cases) {
-        TObservador cam;
+        TObservador cam = fittedCamera(640, 480, TVector(60, 25, 10), c.az, c.el);
         cam.snap = false;
-        cam.setWindow(640, 480);
-        cam.setAngles(c.az, c.el);
-        cam.resetExtent();
-        cam.extendExtent(TVector(0, 0, 0), TVector(60, 25, 10));
-        cam.fit();
         const float before = cam.scale;
         const TVector under = cam.fromPixel(c.px, c.py, 0);
         cam.zoomAt(c.px, c.py, c.factor);
@@ -149,11 +153,7 @@ TEST(Observador, ZoomAtAPixelKeepsThePointUnderIt)
 
 TEST(Observador, ZoomStaysWithinUsableScales)
 {
-    TObservador cam;
-    cam.setWindow(640, 480);
-    cam.resetExtent();
-    cam.extendExtent(TVector(0, 0, 0), TVector(60, 25, 0));
-    cam.fit();
+    TObservador cam = fittedCamera(640, 480, TVector(60, 25, 0));
     for (int i = 0; i < 200; ++i) {
         cam.zoomAt(10, 10, 0.1f);
     }
