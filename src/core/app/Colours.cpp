@@ -7,12 +7,11 @@ namespace norvak {
 namespace {
 
 constexpr std::array<std::string_view, kColourCount> kKeys = {
-    "Fondo",       "Malla",       "Zona1",       "Zona2",       "Zona3",       "Zona4",
-    "Zona5",       "Zona6",       "Zona7",       "Zona8",       "Zona9",       "Zona10",
-    "FondoZona1",  "FondoZona2",  "FondoZona3",  "FondoZona4",  "FondoZona5",  "FondoZona6",
-    "FondoZona7",  "FondoZona8",  "FondoZona9",  "FondoZona10", "ZonasSelec",  "",
-    "TextoCarril", "Curvas",      "Numeros",     "Soporte",     "Brazo",       "Luminaria",
-    "Enfoque",     "Max",         "Min",         "Carriles",    "DXF"};
+    "Fondo",       "Malla",      "Zona1",      "Zona2",       "Zona3",      "Zona4",      "Zona5",
+    "Zona6",       "Zona7",      "Zona8",      "Zona9",       "Zona10",     "FondoZona1", "FondoZona2",
+    "FondoZona3",  "FondoZona4", "FondoZona5", "FondoZona6",  "FondoZona7", "FondoZona8", "FondoZona9",
+    "FondoZona10", "ZonasSelec", "",           "TextoCarril", "Curvas",     "Numeros",    "Soporte",
+    "Brazo",       "Luminaria",  "Enfoque",    "Max",         "Min",        "Carriles",   "DXF"};
 
 } // namespace
 
@@ -38,20 +37,33 @@ ColourSet defaultColours()
     return c;
 }
 
+namespace {
+
+// Relative luminance of a colour 0x00BBGGRR (the sRGB channels made linear first).
+double relativeLuminance(Colour colour)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+           0.0722 * linear((colour >> 16) & 0xFF);
+}
+
+} // namespace
+
 Colour ContrastingColour(Colour background)
 {
     if (background == kNoColour) {
         return 0x000000;
     }
-    // Relative luminance of the sRGB colour (the channels made linear first).
-    const auto linear = [](uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double luminance = 0.2126 * linear(background & 0xFF) + 0.7152 * linear((background >> 8) & 0xFF) +
-                             0.0722 * linear((background >> 16) & 0xFF);
     // Black on a background lighter than about 18 % grey gives the higher contrast ratio.
-    return luminance > 0.179 ? 0x000000 : 0xFFFFFF;
+    return relativeLuminance(background) > 0.179 ? 0x000000 : 0xFFFFFF;
+}
+
+Colour HaloColour(Colour text)
+{
+    return text != kNoColour && relativeLuminance(text) > 0.5 ? 0x000000 : 0xFFFFFF;
 }
 
 } // namespace norvak

@@ -49,4 +49,9 @@ ColourSet defaultColours();
 // luminance); black against no colour, which shows the window's usual light base.
 Colour ContrastingColour(Colour background);
 
+// The ring drawn around letters of colour `text` so they read on any background: white
+// around dark and strong colours, black around light ones (relative luminance above
+// one half).
+Colour HaloColour(Colour text);
+
 } // namespace norvak

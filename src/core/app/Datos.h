@@ -15,6 +15,7 @@
 #include "core/app/Colours.h"
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
+#include "core/app/ResultDrawing.h"
 
 #include <memory>
 #include <string>
@@ -44,30 +45,6 @@ struct CompanyIdentity
 
 // The path with every "\\" turned into "/".
 std::string WithSlashes(std::string_view path);
-
-// Size of the values and isoline labels over the results.
-enum class LabelSize : int
-{
-    Small = 0,
-    Normal = 1,
-    Large = 2,
-};
-
-// How the colour gradient and the 3-D mesh are coloured: a perceptually ordered scale
-// of colours that reads with colour-blindness (with its legend), or shades of each
-// zone's own fill colour (the classic drawing).
-enum class ResultColouring : int
-{
-    Scale = 0,
-    ZoneShades = 1,
-};
-
-struct ResultDrawing
-{
-    LabelSize labelSize = LabelSize::Normal;
-    ResultColouring colouring = ResultColouring::Scale;
-    bool legend = true; // the colour legend, and isolines coloured by their level
-};
 
 class TDatos
 {

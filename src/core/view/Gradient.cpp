@@ -1,5 +1,7 @@
 #include "core/view/Gradient.h"
 
+#include "core/view/ColourScale.h"
+
 #include "core/view/GridFrame.h"
 
 #include <algorithm>
@@ -51,7 +53,7 @@ bool besideWindow(const std::array<ScreenPoint, 4>& p, const TObservador& camera
 } // namespace
 
 std::vector<GradientCell> gradientCells(const TZona& zone, const OverlayRange& range,
-                                        const TObservador& camera)
+                                        const TObservador& camera, ResultColouring colouring)
 {
     const CalcGrid& g = zone.grid;
     std::vector<GradientCell> cells;
@@ -102,7 +104,10 @@ std::vector<GradientCell> gradientCells(const TZona& zone, const OverlayRange& r
                 const float t = fc - static_cast<float>(c0);
                 const float top = values[r0][c0] + (values[r0][c0 + 1] - values[r0][c0]) * t;
                 const float bottom = values[r0 + 1][c0] + (values[r0 + 1][c0 + 1] - values[r0 + 1][c0]) * t;
-                const Colour colour = gradientColour(fill, top + (bottom - top) * u, range);
+                const float value = top + (bottom - top) * u;
+                const Colour colour = colouring == ResultColouring::Scale
+                                          ? valueColour(value, range)
+                                          : gradientColour(fill, value, range);
                 // A sub-cell of the colour of its left neighbour widens it: far fewer
                 // figures to draw, the same picture.
                 if (m == runEnd + 1 && colour == cells.back().colour) {

@@ -2,6 +2,7 @@
 // the zone's fill colour, darker for lower values.
 #pragma once
 
+#include "core/app/ResultDrawing.h"
 #include "core/model/Observador.h"
 #include "core/view/OverlayRange.h"
 
@@ -39,7 +40,10 @@ int gradientSubdivision(float cellPixels);
 // wholly beside the window are skipped. Neighbours along a row with the same colour
 // come as one figure. A range that is not drawable, a zone without
 // overlay or with a grid of no extent gives none.
+// With ResultColouring::Scale the sub-cells take the colour scale's colour of their value
+// (valueColour) instead of the shades of the zone's fill.
 std::vector<GradientCell> gradientCells(const TZona& zone, const OverlayRange& range,
-                                        const TObservador& camera);
+                                        const TObservador& camera,
+                                        ResultColouring colouring = ResultColouring::ZoneShades);
 
 } // namespace norvak

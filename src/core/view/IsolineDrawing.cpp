@@ -10,10 +10,10 @@ namespace norvak {
 namespace {
 
 // Splits a world polyline into the runs of consecutive points inside the outline.
-void addInsideRuns(const TZona& zone, int index, const std::vector<TVector>& points,
+void addInsideRuns(const TZona& zone, int index, float level, const std::vector<TVector>& points,
                    std::vector<IsolineRun>& runs)
 {
-    IsolineRun run{index, {}};
+    IsolineRun run{index, {}, level};
     for (const TVector& p : points) {
         if (contains(zone, p)) {
             run.points.push_back(p);
@@ -62,9 +62,9 @@ IsolineDrawing buildIsolineDrawing(const TZonas& zones, const OverlayRange& rang
                 for (const TVector& p : line.points) {
                     world.push_back(gridToWorld(zone, p));
                 }
-                addInsideRuns(zone, index, world, drawing.runs);
+                addInsideRuns(zone, index, level, world, drawing.runs);
                 if (world.size() > 2) {
-                    labels.place(world, camera, text, size, zone.colCurves, labelAllowed);
+                    labels.place(world, camera, text, size, zone.colCurves, labelAllowed, level);
                 }
             }
         }

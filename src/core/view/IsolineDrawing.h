@@ -17,6 +17,7 @@ struct IsolineRun
 {
     int zone = 0;
     std::vector<TVector> points;
+    float level = 0; // the value the isoline follows
 };
 
 struct IsolineDrawing

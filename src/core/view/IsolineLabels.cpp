@@ -14,7 +14,8 @@ bool IsolineLabels::overlapsPlaced(ScreenPoint topLeft, ScreenPoint size) const
 }
 
 bool IsolineLabels::place(const std::vector<TVector>& points, const TObservador& camera, std::string text,
-                          ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed)
+                          ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed,
+                          float level)
 {
     for (size_t i = points.size() / 2; i < points.size(); ++i) {
         if (!allowed(points[i])) {
@@ -22,7 +23,7 @@ bool IsolineLabels::place(const std::vector<TVector>& points, const TObservador&
         }
         const ScreenPoint at = camera.toPixel(points[i]);
         if (!overlapsPlaced(at, size)) {
-            labels_.push_back({std::move(text), at, size, colour});
+            labels_.push_back({std::move(text), at, size, colour, level});
             return true;
         }
     }

@@ -17,6 +17,7 @@ struct IsolineLabel
     ScreenPoint topLeft; // pixels
     ScreenPoint size;    // text width (x) and height (y), pixels
     Colour colour = 0;
+    float level = 0; // the value of the labelled isoline
 };
 
 // The labels of one drawing, in the order they were placed.
@@ -28,7 +29,8 @@ public:
     // corner at the point's pixel overlaps no label placed so far takes the label.
     // False when no point qualifies; the label is then dropped.
     bool place(const std::vector<TVector>& points, const TObservador& camera, std::string text,
-               ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed);
+               ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed,
+               float level = 0);
 
     const std::vector<IsolineLabel>& labels() const { return labels_; }
 

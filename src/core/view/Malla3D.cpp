@@ -1,5 +1,7 @@
 #include "core/view/Malla3D.h"
 
+#include "core/view/ColourScale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,7 @@ constexpr double kEyeDistance = 100000;
 
 } // namespace
 
-void buildMalla(TZonas& zones, const OverlayRange& range, float height)
+void buildMalla(TZonas& zones, const OverlayRange& range, float height, ResultColouring colouring)
 {
     if (!zones.malla.empty()) {
         return;
@@ -41,7 +43,10 @@ void buildMalla(TZonas& zones, const OverlayRange& range, float height)
                 t.v[i] = vertex(rc[2 * i], rc[2 * i + 1]);
                 sum += level(rc[2 * i], rc[2 * i + 1]);
             }
-            t.colour = hslToColour(fill.hue, fill.saturation, fill.lightness * (sum / 3 / 1.25f + 0.2f));
+            t.colour =
+                colouring == ResultColouring::Scale
+                    ? scaleColour(sum / 3)
+                    : hslToColour(fill.hue, fill.saturation, fill.lightness * (sum / 3 / 1.25f + 0.2f));
             zones.malla.push_back(t);
         };
         for (int r = 0; r + 1 < values.rows(); ++r) {

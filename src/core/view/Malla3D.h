@@ -2,6 +2,8 @@
 // and cut into shaded triangles, drawn farthest first.
 #pragma once
 
+#include "core/app/ResultDrawing.h"
+
 #include "core/model/Observador.h"
 #include "core/view/OverlayRange.h"
 
@@ -15,7 +17,10 @@ namespace norvak {
 // three inside corners gives the triangle of those three. A triangle takes the zone's
 // fill colour with its lightness scaled by its mean height / (1.25 height) + 0.2.
 // Call overlayRange first to choose the grids.
-void buildMalla(TZonas& zones, const OverlayRange& range, float height);
+// With ResultColouring::Scale a triangle takes the colour scale's colour of its mean
+// height instead.
+void buildMalla(TZonas& zones, const OverlayRange& range, float height,
+                ResultColouring colouring = ResultColouring::ZoneShades);
 
 // Gives every triangle its depth key (0.001 times the distance of its centre from an
 // eye far out towards the camera) and orders the list by decreasing key, so that

@@ -7,6 +7,7 @@
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -21,9 +22,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace norvak::gui {
 
 namespace {
+
+// Texts of the results group.
+constexpr int kTextResultsGroup = 5124;
+constexpr int kTextLabelSize = 5125;
+constexpr int kTextLabelSizes = 5126; // small, normal, large
+constexpr int kTextColouring = 5129;
+constexpr int kTextColourings = 5130; // colour scale, zone shades
+constexpr int kTextLegend = 5132;
 
 struct DirectoryField
 {
@@ -191,8 +202,34 @@ TformOpc::TformOpc(QWidget* parent)
     auto* languageRow = new QHBoxLayout;
     languageRow->addWidget(languageLabel);
     languageRow->addWidget(languages_, 1);
+    // How results are drawn: size of their texts, colouring, legend.
+    auto* resultsGroup = new QGroupBox(misc);
+    resultsGroup->setObjectName("gbResultados");
+    setTag(resultsGroup, kTextResultsGroup);
+    auto* sizeLabel = new QLabel(resultsGroup);
+    sizeLabel->setObjectName("lblTamanoTextos");
+    setTag(sizeLabel, kTextLabelSize);
+    labelSizes_ = new QComboBox(resultsGroup);
+    labelSizes_->setObjectName("cbTamanoTextos");
+    auto* colouringLabel = new QLabel(resultsGroup);
+    colouringLabel->setObjectName("lblDegradado");
+    setTag(colouringLabel, kTextColouring);
+    colourings_ = new QComboBox(resultsGroup);
+    colourings_->setObjectName("cbDegradado");
+    legend_ = new QCheckBox(resultsGroup);
+    legend_->setObjectName("chkLeyenda");
+    setTag(legend_, kTextLegend);
+    auto* resultsLayout = new QGridLayout(resultsGroup);
+    resultsLayout->addWidget(sizeLabel, 0, 0);
+    resultsLayout->addWidget(labelSizes_, 0, 1);
+    resultsLayout->addWidget(colouringLabel, 1, 0);
+    resultsLayout->addWidget(colourings_, 1, 1);
+    resultsLayout->addWidget(legend_, 2, 0, 1, 2);
+    resultsLayout->setColumnStretch(1, 1);
+
     auto* miscLayout = new QVBoxLayout(misc);
     miscLayout->addWidget(colourGroup, 1);
+    miscLayout->addWidget(resultsGroup);
     miscLayout->addLayout(languageRow);
     pages_->addTab(misc, QString());
 
@@ -237,6 +274,13 @@ void TformOpc::reload()
     languages_->clear();
     languages_->addItems({Text(640), Text(642), Text(641), Text(643)});
     languages_->setCurrentIndex(ListPositionOfLanguage(datos.language));
+    labelSizes_->clear();
+    labelSizes_->addItems({Text(kTextLabelSizes), Text(kTextLabelSizes + 1), Text(kTextLabelSizes + 2)});
+    labelSizes_->setCurrentIndex(static_cast<int>(datos.drawing.labelSize));
+    colourings_->clear();
+    colourings_->addItems({Text(kTextColourings), Text(kTextColourings + 1)});
+    colourings_->setCurrentIndex(static_cast<int>(datos.drawing.colouring));
+    legend_->setChecked(datos.drawing.legend);
     colours_ = datos.colours;
     colourList_->clear();
     colourList_->addItems(ColourItemTexts());
@@ -300,6 +344,9 @@ bool TformOpc::store()
     }
     datos.SetLanguage(LanguageOfListPosition(languages_->currentIndex()));
     datos.colours = colours_;
+    datos.drawing.labelSize = static_cast<LabelSize>(std::max(labelSizes_->currentIndex(), 0));
+    datos.drawing.colouring = static_cast<ResultColouring>(std::max(colourings_->currentIndex(), 0));
+    datos.drawing.legend = legend_->isChecked();
     if (activeStudy_ != nullptr) {
         activeStudy_->zonas.colSelected = colours_[kColZonasSelec];
     }

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -56,6 +57,9 @@ public:
     QLineEdit* directoryField(Directory which) const { return fields_[which]; }
     QListWidget* colourList() const { return colourList_; }
     QComboBox* languageList() const { return languages_; }
+    QComboBox* labelSizeList() const { return labelSizes_; }
+    QComboBox* colouringList() const { return colourings_; }
+    QCheckBox* legendBox() const { return legend_; }
     const ColourSet& workingColours() const { return colours_; }
 
 public slots:
@@ -81,6 +85,9 @@ private:
     std::array<QPushButton*, kDirectoryCount> browseButtons_{};
     QListWidget* colourList_;
     QComboBox* languages_;
+    QComboBox* labelSizes_ = nullptr;
+    QComboBox* colourings_ = nullptr;
+    QCheckBox* legend_ = nullptr;
     ColourSet colours_{};
     TEstudio* activeStudy_ = nullptr;
 };

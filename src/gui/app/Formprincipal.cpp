@@ -1009,15 +1009,21 @@ void TfrmPrincipal::mnOPersonalizarClick()
     // The list's lane colour shows the one the zones draw with.
     datos.colours[kColCarrilRun] = datos.colours[kColCarriles];
     const ColourSet before = datos.colours;
+    const ResultColouring colouringBefore = datos.drawing.colouring;
     opciones_->setActiveStudy(activeStudy_.isNull() ? nullptr : &activeStudy_->estudio());
     PromptService::runModal(*opciones_);
     // The lane colour of the list is the one the zones draw with, and the one kept.
     if (datos.colours[kColCarrilRun] != before[kColCarrilRun]) {
         datos.colours[kColCarriles] = datos.colours[kColCarrilRun];
     }
-    // Colour changes show at once in every open study.
+    // Colour changes show at once in every open study (a mesh coloured the other way is
+    // built again).
+    const bool recolour = datos.drawing.colouring != colouringBefore;
     for (TfrmVista* view : studyWindows()) {
         applyColourChanges(view->estudio().zonas, before, datos.colours);
+        if (recolour) {
+            view->estudio().zonas.malla.clear();
+        }
         view->applyTexts();
         view->refreshAll();
     }

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QRectF>
 
@@ -158,6 +159,13 @@ void QPainterCanvas::text(ScreenPoint topLeft, const std::string& utf8)
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (brush_ != kNoColour) {
         painter_.fillRect(topLeft.x, topLeft.y, fm.horizontalAdvance(s), fm.height(), toQColor(brush_));
+    }
+    if (font_.halo != kNoColour) {
+        // The outline of the letters, stroked wide in the halo colour under the text.
+        QPainterPath path;
+        path.addText(topLeft.x, topLeft.y + fm.ascent(), painter_.font(), s);
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.strokePath(path, QPen(toQColor(font_.halo), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter_.setPen(toQColor(font_.colour));
     painter_.drawText(topLeft.x, topLeft.y + fm.ascent(), s);

@@ -50,6 +50,9 @@ struct CanvasFont
     int size = 8; // points
     bool bold = false;
     Colour colour = 0;
+    // A ring of this colour around the letters, so that the text reads on any
+    // background (kNoColour: none).
+    Colour halo = kNoColour;
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };
 

@@ -739,7 +739,10 @@ void TfrmVista::paintScene()
     if (size.width() > 0 && size.height() > 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TDatos& datos = TDatos::Instance();
-        QImage image(size, QImage::Format_RGB32);
+        // Painted at the screen's own resolution, so that texts stay sharp at 200 %.
+        const qreal ratio = ui_->imagen->devicePixelRatioF();
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
         QPainterCanvas canvas(painter);
 
@@ -759,7 +762,7 @@ void TfrmVista::paintScene()
         if (overlayPainter_) {
             options.resultOverlay = [&] {
                 overlayPainter_({canvas, camera, datos.colours, *estudio_, options.studyKind,
-                                 shownResult_ != 255 ? shownResult_ : chosenKind(), style});
+                                 shownResult_ != 255 ? shownResult_ : chosenKind(), style, datos.drawing});
             };
         }
         drawStudyView(canvas, camera, datos.colours, *estudio_, options);

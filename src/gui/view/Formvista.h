@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/app/Colours.h"
+#include "core/app/ResultDrawing.h"
 #include "core/model/Estudio.h"
 
 #include <QDateTime>
@@ -68,9 +69,10 @@ struct OverlayContext
     const TObservador& camera;
     const ColourSet& colours;
     TEstudio& estudio;
-    int studyKind;     // 1 area, 2 road, 3 ambient
-    uint8_t shownKind; // 0 horizontal illuminance, 1 vertical illuminance, 2 luminance
-    ResultStyle style; // never None
+    int studyKind;           // 1 area, 2 road, 3 ambient
+    uint8_t shownKind;       // 0 horizontal illuminance, 1 vertical illuminance, 2 luminance
+    ResultStyle style;       // never None
+    ResultDrawing drawing{}; // label size, colouring and legend of the settings
 };
 using OverlayPainter = std::function<void(const OverlayContext&)>;
 

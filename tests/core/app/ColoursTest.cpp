@@ -28,5 +28,15 @@ TEST(Colours, ContrastingColourIsBlackOnLightAndWhiteOnDark)
     }
 }
 
+TEST(Colours, HaloIsWhiteAroundDarkAndStrongTextsAndBlackAroundLightOnes)
+{
+    EXPECT_EQ(HaloColour(0x000000), 0xFFFFFFu);
+    EXPECT_EQ(HaloColour(0x0000FF), 0xFFFFFFu); // red
+    EXPECT_EQ(HaloColour(0xFF0000), 0xFFFFFFu); // blue
+    EXPECT_EQ(HaloColour(0x808080), 0xFFFFFFu); // mid grey
+    EXPECT_EQ(HaloColour(0x00FFFF), 0x000000u); // yellow
+    EXPECT_EQ(HaloColour(0xFFFFFF), 0x000000u); // white
+}
+
 } // namespace
 } // namespace norvak

@@ -1,5 +1,7 @@
 #include "core/view/Gradient.h"
 
+#include "core/view/ColourScale.h"
+
 #include "ZoneFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,24 +54,30 @@ TEST(Gradient, SubCellsTakeTheInterpolatedValueAtTheirCentre)
     TObservador camera = planCamera(200, 200, {0, 0, 0}, {15, 6, 0});
     camera.scale = 0.25f;
     const HslColour fill = colourToHsl(zone.colFill);
-    size_t subCells = 0;
-    for (const GradientCell& cell : gradientCells(zone, range, camera)) {
-        // Back from the corner pixels to metres (fromPixel gives the middle of a pixel,
-        // half a pixel beyond the corner); a figure may cover a run of sub-cells.
-        const TVector a = camera.fromPixel(cell.corners[0].x, cell.corners[0].y, 0);
-        const TVector b = camera.fromPixel(cell.corners[2].x, cell.corners[2].y, 0);
-        EXPECT_FLOAT_EQ(b.y - a.y, 0.75f);
-        const int run = static_cast<int>(std::lround((b.x - a.x) / 0.75f));
-        ASSERT_GE(run, 1);
-        const float y = (a.y + b.y - camera.scale) / 2;
-        for (int i = 0; i < run; ++i) {
-            const float x = a.x - camera.scale / 2 + (static_cast<float>(i) + 0.5f) * 0.75f;
-            EXPECT_TRUE(nearColour(cell.colour, gradientColour(fill, valueAt(zone, x, y), range)))
-                << x << " " << y;
+    for (const ResultColouring colouring : {ResultColouring::ZoneShades, ResultColouring::Scale}) {
+        size_t subCells = 0;
+        for (const GradientCell& cell : gradientCells(zone, range, camera, colouring)) {
+            // Back from the corner pixels to metres (fromPixel gives the middle of a pixel,
+            // half a pixel beyond the corner); a figure may cover a run of sub-cells.
+            const TVector a = camera.fromPixel(cell.corners[0].x, cell.corners[0].y, 0);
+            const TVector b = camera.fromPixel(cell.corners[2].x, cell.corners[2].y, 0);
+            EXPECT_FLOAT_EQ(b.y - a.y, 0.75f);
+            const int run = static_cast<int>(std::lround((b.x - a.x) / 0.75f));
+            ASSERT_GE(run, 1);
+            const float y = (a.y + b.y - camera.scale) / 2;
+            for (int i = 0; i < run; ++i) {
+                const float x = a.x - camera.scale / 2 + (static_cast<float>(i) + 0.5f) * 0.75f;
+                const float value = valueAt(zone, x, y);
+                // The scale runs over the range: (value - 10) / 51 of the way up.
+                const Colour expected = colouring == ResultColouring::Scale
+                                            ? scaleColour((value - 10) / 51)
+                                            : gradientColour(fill, value, range);
+                EXPECT_TRUE(nearColour(cell.colour, expected)) << x << " " << y;
+            }
+            subCells += static_cast<size_t>(run);
         }
-        subCells += static_cast<size_t>(run);
+        EXPECT_EQ(subCells, 5u * 2 * 16);
     }
-    EXPECT_EQ(subCells, 5u * 2 * 16);
 }
 
 // Sub-cells covered by the figures of a plan camera with `pixels` pixels per sub-cell.

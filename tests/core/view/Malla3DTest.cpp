@@ -1,5 +1,7 @@
 #include "core/view/Malla3D.h"
 
+#include "core/view/ColourScale.h"
+
 #include "ZoneFixture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,14 @@ TEST(Malla3D, HeightsAndShadesFollowTheValues)
     buildMalla(zones, {100, 0}, 1);
     EXPECT_EQ(zones.malla.size(), 12u);
     EXPECT_EQ(zones.malla[0].colour, first);
+
+    // Coloured by the scale: the mean height as the fraction of the way up it.
+    zones.malla.clear();
+    buildMalla(zones, range, 10, ResultColouring::Scale);
+    ASSERT_EQ(zones.malla.size(), 12u);
+    for (const TTrianguloMalla& t : zones.malla) {
+        EXPECT_EQ(t.colour, scaleColour((t.v[0].z + t.v[1].z + t.v[2].z) / 3 / 10));
+    }
 }
 
 TEST(Malla3D, NoneForSmallGridsAndZonesWithoutOverlay)

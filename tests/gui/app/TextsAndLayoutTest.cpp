@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -283,6 +284,7 @@ TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
     openProject(2);
     const QList<TfrmVista*> views = window().studyWindows();
     views[1]->estudio().zonas.zonas[0].colFill = 0x123456; // this study's own fill
+    views[0]->estudio().zonas.malla.push_back({});         // a mesh in the colour scale
     // Curves blue (0x00BBGGRR 0xFF0000), lanes green.
     prompts_.colours = {QColor(0, 0, 255), QColor(0, 255, 0)};
     prompts_.modal = [](QDialog& dialog) {
@@ -292,6 +294,9 @@ TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
         options.changeColour();
         options.colourList()->setCurrentRow(kColCarrilRun);
         options.changeColour();
+        options.labelSizeList()->setCurrentIndex(2);
+        options.colouringList()->setCurrentIndex(1);
+        options.legendBox()->setChecked(false);
         options.accept();
         return dialog.result();
     };
@@ -303,6 +308,13 @@ TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
     }
     EXPECT_EQ(views[1]->estudio().zonas.zonas[0].colFill, 0x123456u);
     EXPECT_EQ(datos().colours[kColCarriles], 0x00FF00u); // kept in the settings
+    // The drawing of results: large texts, zone shades (the mesh is built again), no
+    // legend.
+    EXPECT_EQ(datos().drawing.labelSize, LabelSize::Large);
+    EXPECT_EQ(datos().drawing.colouring, ResultColouring::ZoneShades);
+    EXPECT_FALSE(datos().drawing.legend);
+    EXPECT_TRUE(views[0]->estudio().zonas.malla.empty());
+    datos().drawing = {};
 }
 
 } // namespace

@@ -57,10 +57,13 @@ struct Scene
         camera.fit();
     }
 
-    void draw(ResultStyle style, uint8_t kind = 0)
+    // The drawing the program started with: zone shades, no legend, small texts.
+    static constexpr ResultDrawing kClassic{LabelSize::Small, ResultColouring::ZoneShades, false};
+
+    void draw(ResultStyle style, uint8_t kind = 0, ResultDrawing drawing = kClassic)
     {
         canvas.clear();
-        drawResultOverlay({canvas, camera, colours, estudio, 1, kind, style});
+        drawResultOverlay({canvas, camera, colours, estudio, 1, kind, style, drawing});
     }
 
     // Index of the first and one past the last recorded figure of a kind.
@@ -165,6 +168,120 @@ TEST(Overlays, MeshIsBuiltOnceAndDrawnWithoutOutline)
     const Colour firstColour = s.estudio.zonas.malla.front().colour;
     s.draw(ResultStyle::Mesh3D, 2);
     EXPECT_EQ(s.estudio.zonas.malla.front().colour, firstColour);
+}
+
+TEST(Overlays, ValuesAndLabelsTakeTheSizeOfTheSettingWithAHalo)
+{
+    struct Case
+    {
+        LabelSize size;
+        int points;
+    };
+    for (const Case& c :
+         {Case{LabelSize::Small, 6}, Case{LabelSize::Normal, 8}, Case{LabelSize::Large, 11}}) {
+        Scene s;
+        s.draw(ResultStyle::Values, 0, {c.size, ResultColouring::ZoneShades, false});
+        const auto values = s.canvas.of(Kind::Text);
+        ASSERT_EQ(values.size(), 400u);
+        for (const auto& t : values) {
+            EXPECT_EQ(t.font.size, c.points);
+            EXPECT_EQ(t.font.halo, kWhite); // the numbers are near black
+        }
+        s.draw(ResultStyle::Curves, 0, {c.size, ResultColouring::ZoneShades, false});
+        const auto labels = s.canvas.of(Kind::Text);
+        ASSERT_FALSE(labels.empty());
+        for (const auto& t : labels) {
+            EXPECT_EQ(t.font.size, c.points);
+            EXPECT_EQ(t.font.colour, 0x000000FFu); // the zone's curve colour, red
+            EXPECT_EQ(t.font.halo, kWhite);
+        }
+    }
+}
+
+// The levels of the scene's range (1 to 28.23 lx) and the scale's colour of each.
+std::vector<Colour> levelColours()
+{
+    std::vector<Colour> colours;
+    for (const float level : {25.0f, 20.0f, 15.0f, 10.0f, 8.0f, 6.0f, 4.0f, 2.0f}) {
+        colours.push_back(scaleColour((level - 1) / 27.23f));
+    }
+    return colours;
+}
+
+TEST(Overlays, WithTheLegendIsolinesTakeTheColoursOfTheirLevels)
+{
+    Scene s;
+    const ResultDrawing legend{LabelSize::Normal, ResultColouring::Scale, true};
+    s.draw(ResultStyle::Curves, 0, legend);
+    const std::vector<Colour> expected = levelColours();
+    size_t isolines = 0;
+    for (const auto& op : s.canvas.ops) {
+        if (op.kind == Kind::Polyline && op.pen.width == 2) {
+            ++isolines;
+            EXPECT_NE(std::find(expected.begin(), expected.end(), op.pen.colour), expected.end())
+                << std::hex << op.pen.colour;
+        }
+    }
+    EXPECT_GT(isolines, 0u);
+    // Without the legend they keep the zone's colour.
+    s.draw(ResultStyle::Curves, 0, {LabelSize::Normal, ResultColouring::Scale, false});
+    for (const auto& line : s.canvas.of(Kind::Polyline)) {
+        EXPECT_EQ(line.pen.colour, 0x000000FFu);
+    }
+}
+
+TEST(Overlays, ScaleGradientWithDarkIsolinesAndTheLegendInTheCorner)
+{
+    Scene s;
+    s.draw(ResultStyle::Gradient, 0, {LabelSize::Normal, ResultColouring::Scale, true});
+    // Isolines over the scale: a white underlay, then the dark line.
+    size_t underlays = 0;
+    for (size_t i = 0; i + 1 < s.canvas.ops.size(); ++i) {
+        const auto& op = s.canvas.ops[i];
+        if (op.kind == Kind::Polyline && op.pen.width == 3) {
+            ++underlays;
+            EXPECT_EQ(op.pen.colour, kWhite);
+            EXPECT_EQ(s.canvas.ops[i + 1].pen.colour, 0x202020u);
+            EXPECT_EQ(s.canvas.ops[i + 1].points, op.points);
+        }
+    }
+    EXPECT_GT(underlays, 0u);
+
+    // The legend: its box against the top right corner, the unit, the end values and the
+    // ticks, and 64 bands of the scale from the bottom up.
+    const auto texts = s.canvas.of(Kind::Text);
+    const auto has = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+    };
+    for (const char* text : {"lx", "1", "28", "4", "8", "15", "25"}) {
+        EXPECT_TRUE(has(text)) << text;
+    }
+    // The legend comes last: its bands are the last filled rectangles.
+    const auto fills = s.canvas.of(Kind::FillRect);
+    ASSERT_GT(fills.size(), 64u);
+    const std::vector<RecordingCanvas::Op> bands(fills.end() - 64, fills.end());
+    for (const auto& band : bands) {
+        EXPECT_EQ(band.points[1].x - band.points[0].x, 12);
+    }
+    for (size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(bands[i].brush, scaleColour((static_cast<float>(i) + 0.5f) / 64)) << i;
+        if (i > 0) {
+            EXPECT_LT(bands[i].points[0].y, bands[i - 1].points[0].y); // upwards
+        }
+    }
+    const auto box = std::find_if(s.canvas.ops.begin(), s.canvas.ops.end(), [](const auto& op) {
+        return op.kind == Kind::Polygon && op.brush == kWhite && op.points.size() == 4 &&
+               op.points[1].x == 592;
+    });
+    ASSERT_NE(box, s.canvas.ops.end());
+    EXPECT_EQ(box->points[0].y, 8);
+
+    // Values have no legend; the classic colouring has none either.
+    s.draw(ResultStyle::Values, 0, {LabelSize::Normal, ResultColouring::Scale, true});
+    EXPECT_EQ(s.canvas.of(Kind::Text).size(), 400u);
+    s.draw(ResultStyle::Gradient, 0, {LabelSize::Normal, ResultColouring::ZoneShades, true});
+    const auto classic = s.canvas.of(Kind::Text);
+    EXPECT_FALSE(std::any_of(classic.begin(), classic.end(), [](const auto& t) { return t.text == "lx"; }));
 }
 
 } // namespace
