@@ -1,5 +1,6 @@
 #include "core/app/Colours.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace norvak {
@@ -59,6 +60,17 @@ Colour ContrastingColour(Colour background)
     }
     // Black on a background lighter than about 18 % grey gives the higher contrast ratio.
     return relativeLuminance(background) > 0.179 ? 0x000000 : 0xFFFFFF;
+}
+
+Colour ReadableColour(Colour colour, Colour background)
+{
+    if (colour == kNoColour) {
+        return ContrastingColour(background);
+    }
+    const double a = relativeLuminance(colour);
+    const double b = background == kNoColour ? 1.0 : relativeLuminance(background);
+    const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return ratio >= 2 ? colour : ContrastingColour(background);
 }
 
 Colour HaloColour(Colour text)

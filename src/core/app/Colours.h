@@ -54,4 +54,9 @@ Colour ContrastingColour(Colour background);
 // one half).
 Colour HaloColour(Colour text);
 
+// `colour` when it stands out against `background` (a contrast ratio of at least 2),
+// else the contrasting colour of the background: lines the user coloured like the
+// background stay visible.
+Colour ReadableColour(Colour colour, Colour background);
+
 } // namespace norvak

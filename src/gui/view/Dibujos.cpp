@@ -1,11 +1,17 @@
 #include "gui/view/Dibujos.h"
 
+#include "core/app/Colours.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace norvak::gui {
 
 namespace {
+
+// Half size, pixels, below which a luminaire is also drawn as a small diamond.
+constexpr int kLuminaireMark = 4;
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
@@ -239,16 +245,21 @@ void drawLightPoints(Canvas& canvas, const TObservador& camera, const ColourSet&
             continue;
         }
 
-        const Colour enfoque = colours[kColEnfoque];
+        // The aiming in its colour unless that is lost against the background.
+        const Colour fondo = colours[kColFondo];
+        const Colour enfoque = ReadableColour(colours[kColEnfoque], fondo);
         const float cross = p.dimensions.z * 0.0005f;
         drawLine(canvas, camera, aim - p.e1 * cross, aim + p.e1 * cross, enfoque, 1, mode);
         drawLine(canvas, camera, aim - p.e2 * cross, aim + p.e2 * cross, enfoque, 1, mode);
         drawLine(canvas, camera, aim, lum, enfoque, 1, mode);
 
+        // The pole from the ground to the mounting height (it shows in elevation, profile
+        // and 3-D), the square at its head and the arm out to the luminaire.
         const Colour soporte = colours[kColSoporte];
+        drawLine(canvas, camera, TVector(base.x, base.y, 0), base, soporte, 3, mode);
         drawRectangle(canvas, camera, base - TVector(0.15f, 0.15f, 0), base + TVector(0.15f, 0.15f, 0),
                       soporte, 2, mode);
-        drawLine(canvas, camera, base, lum, soporte, 2, mode);
+        drawLine(canvas, camera, base, lum, colours[kColBrazo], 2, mode);
 
         for (int selected : points.selection) {
             if (selected == static_cast<int>(index)) {
@@ -266,13 +277,27 @@ void drawLightPoints(Canvas& canvas, const TObservador& camera, const ColourSet&
                                              h2 * ((c & 2) ? 1.0f : -1.0f) + h3 * ((c & 4) ? 1.0f : -1.0f);
         }
         // Each edge joins two corners that differ in one of the three bits.
+        int boxWidth = 0;
+        const ScreenPoint centre = camera.toPixel(lum);
         for (int c = 0; c < 8; ++c) {
+            const ScreenPoint q = camera.toPixel(corner[static_cast<size_t>(c)]);
+            boxWidth = std::max({boxWidth, std::abs(q.x - centre.x), std::abs(q.y - centre.y)});
             for (int bit = 1; bit < 8; bit <<= 1) {
                 if ((c & bit) == 0) {
                     drawLine(canvas, camera, corner[static_cast<size_t>(c)],
                              corner[static_cast<size_t>(c | bit)], colours[kColLuminaria], 1, mode);
                 }
             }
+        }
+        // A luminaire of a few pixels gets a mark of its own colour, so it can be seen.
+        if (boxWidth < kLuminaireMark) {
+            canvas.setPen({colours[kColLuminaria], 1, mode, PenStyle::Solid});
+            canvas.setBrush(colours[kColLuminaria]);
+            canvas.polygon({{centre.x - kLuminaireMark, centre.y},
+                            {centre.x, centre.y - kLuminaireMark},
+                            {centre.x + kLuminaireMark, centre.y},
+                            {centre.x, centre.y + kLuminaireMark}});
+            canvas.setBrush(kNoColour);
         }
     }
 }

@@ -66,8 +66,11 @@ void drawZoneOutline(Canvas& canvas, const TObservador& camera, const TZona& zon
 void drawLanes(Canvas& canvas, const TObservador& camera, const TZona& zone, Colour highlight,
                Colour labelColour, const std::string& label, bool arrows, int highlightedLane);
 // Every shown light point (or those of zone `zoneFilter`, -1 all) whose aiming target,
-// luminaire or base falls inside the camera's window: aiming cross, support, selection
-// circle and luminaire box.
+// luminaire or base falls inside the camera's window: aiming cross and line (in
+// "Enfoque", or the background's contrasting colour when that one does not stand out),
+// the pole from the ground ("Soporte", 3 px) with the square at its head, the arm
+// ("Brazo"), the selection circle and the luminaire box ("Luminaria"), with a small
+// diamond of 4 px half size when the box is smaller than that.
 void drawLightPoints(Canvas& canvas, const TObservador& camera, const ColourSet& colours,
                      const TPuntos& points, PenMode mode, int zoneFilter = -1);
 // The dashed boundary and, when the camera shows the grid and its nodes are at least 5

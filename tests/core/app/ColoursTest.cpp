@@ -28,6 +28,27 @@ TEST(Colours, ContrastingColourIsBlackOnLightAndWhiteOnDark)
     }
 }
 
+TEST(Colours, ReadableColourKeepsAColourThatStandsOutAndReplacesOneThatDoesNot)
+{
+    struct Case
+    {
+        Colour colour, background, expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 0xFFFFFF, 0x000000},  // white aiming lines on the white default background
+        {0x0000FF, 0xFFFFFF, 0x0000FF},  // red on white: ratio 4, kept
+        {0x00FFFF, 0xFFFFFF, 0x000000},  // yellow on white: ratio 1.07
+        {0xFFFFFF, 0x000000, 0xFFFFFF},  // white on black, kept
+        {0x202020, 0x000000, 0xFFFFFF},  // near black on black
+        {kNoColour, 0x000000, 0xFFFFFF}, // no colour: the contrasting one
+        {0xFFFFFF, kNoColour, 0x000000}, // no background shows the light base
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadableColour(c.colour, c.background), c.expected)
+            << std::hex << c.colour << " on " << c.background;
+    }
+}
+
 TEST(Colours, HaloIsWhiteAroundDarkAndStrongTextsAndBlackAroundLightOnes)
 {
     EXPECT_EQ(HaloColour(0x000000), 0xFFFFFFu);

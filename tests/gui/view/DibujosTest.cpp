@@ -258,13 +258,14 @@ TEST(Dibujos, LightPointWithZeroDimensionsIsASinglePointBox)
     drawLightPoints(canvas, camera, colours, points, PenMode::Copy);
 
     const auto lines = canvas.of(Kind::Line);
-    // cross (2) + aiming line + support square outline (a polyline) + support line + 12 box edges
-    ASSERT_EQ(lines.size(), 2u + 1 + 1 + 12);
+    // cross (2) + aiming line + pole + arm + 12 box edges (the square is a polyline)
+    ASSERT_EQ(lines.size(), 2u + 1 + 1 + 1 + 12);
     const ScreenPoint aim = camera.toPixel(p.aim);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[static_cast<size_t>(i)].points[0], aim);
         EXPECT_EQ(lines[static_cast<size_t>(i)].points[1], aim);
-        EXPECT_EQ(lines[static_cast<size_t>(i)].pen.colour, colours[kColEnfoque]);
+        // White aiming on the white background would not show: black instead.
+        EXPECT_EQ(lines[static_cast<size_t>(i)].pen.colour, kBlack);
     }
     const ScreenPoint lum = camera.toPixel(p.centre);
     for (size_t i = lines.size() - 12; i < lines.size(); ++i) {
@@ -273,6 +274,45 @@ TEST(Dibujos, LightPointWithZeroDimensionsIsASinglePointBox)
         EXPECT_EQ(lines[i].pen.colour, colours[kColLuminaria]);
     }
     EXPECT_EQ(canvas.of(Kind::Polyline).size(), 1u); // the support square; no selection circle
+    // A box of no size gets the diamond mark around the luminaire's pixel.
+    const auto marks = canvas.of(Kind::Polygon);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].brush, colours[kColLuminaria]);
+    EXPECT_EQ(marks[0].points[0], (ScreenPoint{lum.x - 4, lum.y}));
+}
+
+TEST(Dibujos, PoleAndArmStandOnTheGroundInElevation)
+{
+    // Elevation (270, 0): u = x, v = z.
+    const TObservador camera = planCamera(0);
+    ColourSet colours = defaultColours();
+    colours[kColSoporte] = 0x000011;
+    colours[kColBrazo] = 0x000022;
+    colours[kColFondo] = 0x000000;   // black background
+    colours[kColEnfoque] = 0x0000FF; // red aiming stands out: kept
+    TPuntos points;
+    points.points.push_back(pointAt({20, 5, 8}, {600, 300, 100})); // arm 1 m along +x
+    const TPunto& p = points.points[0];
+    RecordingCanvas canvas;
+    drawLightPoints(canvas, camera, colours, points, PenMode::Copy);
+    const auto lines = canvas.of(Kind::Line);
+    const auto with = [&](Colour colour) {
+        std::vector<RecordingCanvas::Op> found;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                     [&](const auto& op) { return op.pen.colour == colour; });
+        return found;
+    };
+    const auto pole = with(0x000011);
+    ASSERT_EQ(pole.size(), 1u);
+    EXPECT_EQ(pole[0].pen.width, 3);
+    EXPECT_EQ(pole[0].points[0], camera.toPixel({20, 5, 0}));
+    EXPECT_EQ(pole[0].points[1], camera.toPixel({20, 5, 8}));
+    const auto arm = with(0x000022);
+    ASSERT_EQ(arm.size(), 1u);
+    EXPECT_EQ(arm[0].points[0], camera.toPixel({20, 5, 8}));
+    EXPECT_EQ(arm[0].points[1], camera.toPixel(p.centre));
+    EXPECT_EQ(camera.toPixel(p.centre).x - camera.toPixel({20, 5, 8}).x, 10); // 1 m at 10 px/m
+    EXPECT_EQ(with(0x0000FF).size(), 3u);                                     // the cross and the aiming line
 }
 
 TEST(Dibujos, LuminaireBoxFollowsThePointAxes)
@@ -468,7 +508,8 @@ TEST(Dibujos, StudyViewPaintOrder)
         EXPECT_EQ(hasSurface, c.surface);
         if (overlay) {
             // After the zone and surface, before the light point (which ends the drawing).
-            EXPECT_EQ(canvas.ops[overlayAt].pen.colour, colours[kColEnfoque]);
+            // (The default white aiming shows black on the white background.)
+            EXPECT_EQ(canvas.ops[overlayAt].pen.colour, kBlack);
             EXPECT_EQ(canvas.ops[overlayAt - 1].kind, c.surface ? Kind::Pixel : Kind::Polygon);
         }
         EXPECT_EQ(canvas.ops.back().pen.colour, colours[kColLuminaria]);
