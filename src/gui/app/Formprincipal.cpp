@@ -284,6 +284,7 @@ void TfrmPrincipal::buildStatusBar()
         bar->addWidget(panels_[i]);
     }
     bar->installEventFilter(this);
+    mdi_->viewport()->installEventFilter(this);
 }
 
 // ---- texts and state ----------------------------------------------------------
@@ -429,6 +430,26 @@ TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
     // window is the active study all the same.
     activeStudy_ = view;
     return view;
+}
+
+void TfrmPrincipal::fitStudyWindowsToArea()
+{
+    // A smaller main window brings its study windows within the area (moved in first,
+    // then made smaller, down to a size that still works), rather than leaving them
+    // half out of sight behind scroll bars.
+    const QRect area = mdi_->viewport()->rect();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->isMinimized() || sub->isMaximized()) {
+            continue;
+        }
+        QRect place = sub->geometry();
+        place.setSize(place.size().boundedTo(area.size()).expandedTo(QSize(400, 300)));
+        place.moveLeft(std::max(0, std::min(place.left(), area.width() - place.width())));
+        place.moveTop(std::max(0, std::min(place.top(), area.height() - place.height())));
+        if (place != sub->geometry()) {
+            sub->setGeometry(place);
+        }
+    }
 }
 
 void TfrmPrincipal::subWindowActivated(QMdiSubWindow* window)
@@ -1210,6 +1231,8 @@ bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event)
         for (size_t i = 0; i < panels_.size(); ++i) {
             panels_[i]->setFixedWidth(widths[i]);
         }
+    } else if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        fitStudyWindowsToArea();
     } else if (event->type() == QEvent::Close && !closingStudies_) {
         // A study window's own close box. The project loses that study, so it counts
         // as a change; closing the last one closes the project like "Cerrar".

@@ -140,6 +140,8 @@ private:
     void rebuildRecentMenu();
     void rebuildWindowList();
     void subWindowActivated(QMdiSubWindow* window);
+    // Keeps the study windows inside the area when it gets smaller.
+    void fitStudyWindowsToArea();
     void mergeStudyMenus();
     // The save-changes question (text 1007 unless another `question` is given); false
     // when the command must end.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -315,6 +316,23 @@ TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
     EXPECT_FALSE(datos().drawing.legend);
     EXPECT_TRUE(views[0]->estudio().zonas.malla.empty());
     datos().drawing = {};
+}
+
+TEST_F(TextsAndLayoutTest, StudyWindowsOpenLargeAndStayInsideASmallerMainWindow)
+{
+    window().resize(1400, 900);
+    window().show();
+    QApplication::processEvents();
+    auto* area = window().findChild<QMdiArea*>();
+    const QSize room = area->viewport()->size();
+    openProject(1);
+    QMdiSubWindow* sub = window().subWindowOf(window().activeStudy());
+    EXPECT_EQ(sub->size(), room - QSize(100, 100)); // the area less two cascade steps
+
+    window().resize(1024, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+        << sub->geometry().width() << " x " << sub->geometry().height();
 }
 
 } // namespace
