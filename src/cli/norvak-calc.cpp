@@ -20,6 +20,7 @@
 
 #include "cli/norvak-calc/CliText.h"
 #include "cli/norvak-calc/ReportPdf.h"
+#include "cli/norvak-calc/Optimise.h"
 #include "cli/norvak-calc/StandardFigures.h"
 
 #include <algorithm>
@@ -50,7 +51,10 @@ constexpr const char* kUsageText =
     "                   FILE.psb [--json OUT|-] [--csv DIR] [--pdf OUT.pdf [--sections LIST]]\n"
     "       norvak-calc tilt FILE.psb --zone SLOT --objective eh-avg|eh-u0|l-avg|l-u0\n"
     "                   [--study K] [--max-tilt T] [--min-u0 X] [--min-avg X] [--max-avg X] [--save "
-    "OUT.psb]\n";
+    "OUT.psb]\n"
+    "       norvak-calc optimise FILE.psb --zone SLOT --luminaires CODE,... [--height R] [--spacing R]\n"
+    "                   [--arm R] [--setback R] [--tilt R] [--study K] [--top K] [--rank power|pdi|aeci]\n"
+    "                   [--exhaustive] [--json OUT|-] [--save OUT.psb]\n";
 
 constexpr const char* kHelpText =
     "\n"
@@ -117,6 +121,30 @@ constexpr const char* kHelpText =
     "  --save OUT.psb      write the project, with the study at the chosen tilt, to OUT\n"
     "It prints every evaluated tilt with its figures and the chosen tilt.\n"
     "\n"
+    "optimise: tries every arrangement of the row of light points of zone SLOT of road\n"
+    "study K (default 1): each luminaire of the catalogue codes given, by every value of\n"
+    "mounting height, spacing, arm, setback and tilt. A range R is MIN:MAX:STEP, a list\n"
+    "A;B;C (quote it for the shell) or one value; a range not given keeps the study's\n"
+    "value. Each arrangement is built as the road arrangement dialog builds it and\n"
+    "calculated by the study's method, and checked against the lighting classes of the\n"
+    "calculated zones (Lav, U0, Ul, TI and SR or EIR for ME classes; Eav and Emin for S;\n"
+    "Eav and U0 for CE). It prints the best K (default 10) of those that meet every\n"
+    "requirement, cheapest first, or when none does the K that came nearest:\n"
+    "  --rank power|pdi|aeci  by power per km (default), EN 13201-5 PDI or AECI; ties by\n"
+    "                      the larger spacing, then the lower height\n"
+    "  --exhaustive        calculate every arrangement (by default larger spacings are\n"
+    "                      skipped once an average misses its minimum by a wide margin)\n"
+    "  --json OUT|-        {\"file\", \"study\", \"zone\", \"rank\", \"total\", \"evaluated\",\n"
+    "                      \"pruned\", \"meeting\", \"refused\", \"seconds\", \"ranked\":\n"
+    "                      [{\"luminaire\", \"height\", \"spacing\", \"arm\", \"setback\", \"tilt\",\n"
+    "                      \"meets\", \"power_per_km\", \"pdi\", \"aeci\", \"tightest\", \"checks\":\n"
+    "                      [{\"zone\", \"figure\", \"value\", \"limit\", \"maximum\", \"met\",\n"
+    "                      \"margin\"}]}], \"nearest\": [...]} where ranked holds the best that\n"
+    "                      meet every requirement and nearest the calculated ones that came\n"
+    "                      nearest (the tables show them when none meets)\n"
+    "  --save OUT.psb      write the project with the best arrangement applied (refused\n"
+    "                      when none meets the classes)\n"
+    "\n"
     "Exit status: 0 success; 1 a file could not be opened, read or written (the reason\n"
     "on standard error); 2 wrong usage; 3 a calculation was refused (the reason on\n"
     "standard error).\n";
@@ -144,6 +172,9 @@ struct Options
     std::optional<float> minAvg;
     std::optional<float> maxAvg;
     std::optional<std::string> save;
+    // optimise
+    bool optimising = false;
+    OptimiseOptions optimise;
 };
 
 int usage(const std::string& problem)
@@ -178,7 +209,9 @@ bool parseInt(const std::string& text, int& out)
 std::string parseArguments(int argc, char** argv, Options& o)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string tiltOption; // the last option of the tilt search seen
+    std::string tiltOption;     // the last option of the tilt search alone seen
+    std::string optimiseOption; // the last option of the optimiser alone seen
+    std::string searchOption;   // the last option of either seen
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
@@ -209,10 +242,23 @@ std::string parseArguments(int argc, char** argv, Options& o)
             return true;
         };
 
-        static constexpr std::string_view tiltOptions[] = {
-            "--zone", "--objective", "--study", "--max-tilt", "--min-u0", "--min-avg", "--max-avg", "--save"};
-        if (std::find(std::begin(tiltOptions), std::end(tiltOptions), arg) != std::end(tiltOptions)) {
-            tiltOption = arg;
+        static constexpr std::string_view searchOptions[] = {"--zone", "--study", "--save"};
+        static constexpr std::string_view tiltOptions[] = {"--objective", "--max-tilt", "--min-u0",
+                                                           "--min-avg", "--max-avg"};
+        static constexpr std::string_view optimiseOptions[] = {"--luminaires", "--height",  "--spacing",
+                                                               "--arm",        "--setback", "--tilt",
+                                                               "--top",        "--rank",    "--exhaustive"};
+        const auto among = [&arg](const auto& list) {
+            return std::find(std::begin(list), std::end(list), arg) != std::end(list);
+        };
+        if (among(searchOptions)) {
+            searchOption = arg;
+        }
+        if (among(tiltOptions)) {
+            tiltOption = searchOption = arg;
+        }
+        if (among(optimiseOptions)) {
+            optimiseOption = searchOption = arg;
         }
 
         if (arg == "--help" || arg == "-h") {
@@ -290,10 +336,35 @@ std::string parseArguments(int argc, char** argv, Options& o)
                 return "--save takes a file name";
             }
             o.save = value;
+        } else if (arg == "--luminaires" || arg == "--height" || arg == "--spacing" || arg == "--arm" ||
+                   arg == "--setback" || arg == "--tilt") {
+            if (!take()) {
+                return arg + " takes a value";
+            }
+            std::string& field = arg == "--luminaires" ? o.optimise.luminaires
+                                 : arg == "--height"   ? o.optimise.height
+                                 : arg == "--spacing"  ? o.optimise.spacing
+                                 : arg == "--arm"      ? o.optimise.arm
+                                 : arg == "--setback"  ? o.optimise.setback
+                                                       : o.optimise.tilt;
+            field = value;
+        } else if (arg == "--top") {
+            if (!take() || !parseInt(value, o.optimise.top) || o.optimise.top < 1 || o.optimise.top > 1000) {
+                return "--top takes a number of arrangements from 1 to 1000";
+            }
+        } else if (arg == "--rank") {
+            if (!take() || (value != "power" && value != "pdi" && value != "aeci")) {
+                return "--rank takes power, pdi or aeci";
+            }
+            o.optimise.rank = value;
+        } else if (arg == "--exhaustive") {
+            o.optimise.exhaustive = true;
         } else if (arg.starts_with("-") && arg != "-") {
             return "unknown option " + arg;
-        } else if (arg == "tilt" && !o.tilt && o.file.empty()) {
+        } else if (arg == "tilt" && !o.tilt && !o.optimising && o.file.empty()) {
             o.tilt = true;
+        } else if (arg == "optimise" && !o.tilt && !o.optimising && o.file.empty()) {
+            o.optimising = true;
         } else if (o.file.empty()) {
             o.file = arg;
         } else {
@@ -308,6 +379,18 @@ std::string parseArguments(int argc, char** argv, Options& o)
     }
     if (!o.tilt && !tiltOption.empty()) {
         return tiltOption + " belongs to the tilt search";
+    }
+    if (!o.optimising && !optimiseOption.empty()) {
+        return optimiseOption + " belongs to the optimiser";
+    }
+    if (!o.tilt && !o.optimising && !searchOption.empty()) {
+        return searchOption + " belongs to the tilt search or the optimiser";
+    }
+    if (o.optimising && (o.csvDir || o.pdf)) {
+        return "optimise writes no CSV or PDF";
+    }
+    if (o.optimising && (o.zone < 0 || o.optimise.luminaires.empty())) {
+        return "optimise needs --zone and --luminaires";
     }
     if (o.tilt && (o.json || o.csvDir || o.pdf)) {
         return "tilt writes no JSON, CSV or PDF";
@@ -680,6 +763,22 @@ int run(int argc, char** argv)
 
     if (!open(p, o.file)) {
         return kFileError;
+    }
+    if (o.optimising) {
+        if (p.datos.project.studyKind == kStudyArea) {
+            return usage("optimise works on road studies; this file holds area studies");
+        }
+        o.optimise.zone = o.zone;
+        o.optimise.study = o.study;
+        o.optimise.json = o.json;
+        o.optimise.save = o.save;
+        o.optimise.threads = o.threads;
+        if (o.method) {
+            for (TEstudio& s : p.studies) {
+                s.method = *o.method;
+            }
+        }
+        return runOptimise(p.datos, p.studies, o.file, o.optimise);
     }
     return o.tilt ? searchTilt(p, o) : calculateAll(p, o);
 }

@@ -43,12 +43,7 @@ void printGrid(const std::vector<std::vector<std::string>>& rows, const std::str
 
 std::string label(int id)
 {
-    std::string text = TextOf(id);
-    std::erase(text, '&');
-    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
+    return CaptionOf(id);
 }
 
 std::string jsonString(std::string_view s)

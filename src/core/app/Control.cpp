@@ -89,6 +89,16 @@ std::string FormatText(int id, std::initializer_list<std::string_view> args)
     return out;
 }
 
+std::string CaptionOf(int id)
+{
+    std::string text = TextOf(id);
+    std::erase(text, '&');
+    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 std::string HelpFileFor(int language)
 {
     static constexpr std::array<const char*, kLanguages> suffixes{"-es", "-en", "-cat", "-fr"};

@@ -39,6 +39,11 @@ std::string TextOf(int id);
 // placeholder without an argument stays as it is.
 std::string FormatText(int id, std::initializer_list<std::string_view> args);
 
+// A control caption of the interface language as a field name in messages and tables:
+// without its accelerator marks "&" and its closing colon and blanks ("&Zona" gives
+// "Zona", "Altura:" gives "Altura").
+std::string CaptionOf(int id);
+
 // Base name of the help of a language: "NORVAK-es", "NORVAK-en", "NORVAK-cat",
 // "NORVAK-fr"; Spanish for a code outside 1..4.
 std::string HelpFileFor(int language);

@@ -534,3 +534,68 @@ TEST_F(CalcTool, MethodOptionAndStudyMethodAgree)
     // The tables name the method.
     EXPECT_NE(run(shellQuoted(tagged)).out.find(TextOf(6100) + " " + TextOf(6102)), std::string::npos);
 }
+
+TEST_F(CalcTool, OptimiserRanksSavesAndRefusesBadRanges)
+{
+    const std::string saved = dir.file("optimised.psb");
+    const std::string args = "optimise " + example("Ejemplo alternativas.psb") +
+                             " --zone 3 --luminaires VL-ST-40,VL-ST-60 --height '11;12' --spacing '20;29;30'"
+                             " --arm 0 --tilt 0 --top 3";
+    const ToolRun r = run(args + " --json - --save " + shellQuoted(saved));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json doc;
+    ASSERT_TRUE(JsonParser(r.out).parse(doc)) << r.out;
+    EXPECT_EQ(doc["total"].number, 12);
+    EXPECT_EQ(doc["evaluated"].number + doc["pruned"].number, 12);
+    const Json& ranked = doc["ranked"];
+    ASSERT_FALSE(ranked.items.empty());
+    ASSERT_LE(ranked.items.size(), 3u);
+    double previous = 0;
+    for (const Json& c : ranked.items) {
+        EXPECT_EQ(c["meets"].number, 1);
+        EXPECT_GE(c["power_per_km"].number, previous); // cheapest first
+        previous = c["power_per_km"].number;
+        for (const Json& check : c["checks"].items) {
+            EXPECT_EQ(check["met"].number, 1);
+        }
+    }
+
+    // The saved project holds the best arrangement in the street's first study.
+    const ReadBack back = readBack(saved);
+    ASSERT_TRUE(back.result.ok) << back.result.message;
+    const Json& best = ranked[0];
+    const TEstudio& s = back.studies.at(0);
+    EXPECT_FLOAT_EQ(s.zonas.zonas[3].spacing, static_cast<float>(best["spacing"].number));
+    EXPECT_EQ(s.puntos.points.at(0).code, best["luminaire"].text);
+    EXPECT_FLOAT_EQ(s.puntos.points.at(0).base.z, static_cast<float>(best["height"].number));
+
+    // The tables list the same arrangements.
+    const ToolRun tables = run(args);
+    ASSERT_EQ(tables.status, 0) << tables.err;
+    EXPECT_NE(tables.out.find(best["luminaire"].text), std::string::npos);
+    EXPECT_NE(tables.out.find(TextOf(6212) + ": 12"), std::string::npos) << tables.out;
+
+    std::string spacing = TextOf(426);
+    spacing.pop_back(); // its colon
+    const struct
+    {
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"optimise " + example("Ejemplo alternativas.psb") +
+             " --zone 3 --luminaires VL-ST-60 --spacing 25:45:0",
+         2, spacing + ": " + TextOf(6202)},
+        {"optimise " + example("Ejemplo alternativas.psb") + " --zone 3", 2, "needs --zone and --luminaires"},
+        {example("Ejemplo alternativas.psb") + " --luminaires VL-ST-60", 2, "belongs to the optimiser"},
+        {"optimise " + example("Ejemplo alternativas.psb") + " --zone 0 --luminaires VL-ST-60", 3,
+         TextOf(1017)},
+        {"optimise " + example("Ejemplo aparcamiento.psb") + " --zone 0 --luminaires VL-ST-60", 2,
+         "road studies"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun bad = run(c.args);
+        EXPECT_EQ(bad.status, c.status) << c.args << "\n" << bad.err;
+        EXPECT_NE(bad.err.find(c.err), std::string::npos) << c.args << "\n" << bad.err;
+    }
+}
