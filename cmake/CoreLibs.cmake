@@ -7,7 +7,7 @@ set(NORVAK_CORE_DEPS
   "photometry:app model"
   "calc:app model photometry dialogs"
   "requirements:app model"
-  "dialogs:app model photometry requirements"
+  "dialogs:app model photometry requirements calc"
   "project:app model photometry requirements dialogs calc dxf"
   "view:app model"
   "dxf:app model"

@@ -6,6 +6,7 @@
 #include "core/app/Datos.h"
 #include "core/app/Numbers.h"
 #include "core/calc/RoadOptimiser.h"
+#include "core/dialogs/OptimiserState.h"
 #include "core/photometry/Catalogue.h"
 #include "core/project/Inout.h"
 
@@ -28,21 +29,10 @@ constexpr int kTextPruned = 6214;       // "ruled out by the average"
 constexpr int kTextMeeting = 6215;      // "meet the classes"
 constexpr int kTextRefusedCount = 6216; // "refused"
 constexpr int kTextNoneMeets = 6217;    // "No arrangement meets the classes."
-constexpr int kTextPowerPerKm = 6218;   // "W/km"
-constexpr int kTextMeets = 6219;        // "Meets"
-constexpr int kTextTightest = 6220;     // "Tightest"
-constexpr int kTextYes = 6127;
-constexpr int kTextNo = 6128;
 
 void error(const std::string& message)
 {
     std::fprintf(stderr, "norvak-calc: %s\n", message.c_str());
-}
-
-std::string checkText(const RequirementCheck& r, int language)
-{
-    return fmt::format("{} {}: {} {}%", label(20), r.slot, r.figure,
-                       FormatNumber(100 * r.margin, 1, language));
 }
 
 std::string jsonCheck(const RequirementCheck& r)
@@ -169,16 +159,16 @@ int runOptimise(TDatos& datos, std::vector<TEstudio>& studies, const std::string
     } else {
         const auto n = [language](double v, int d) { return FormatNumber(v, d, language); };
         const auto table = [&](const std::vector<OptimiserCandidate>& candidates) {
-            std::vector<std::vector<std::string>> rows = {
-                {"", label(889), label(203), label(426), label(417), label(420), label(418),
-                 TextOf(kTextPowerPerKm), "PDI", "AECI", TextOf(kTextMeets), TextOf(kTextTightest)}};
+            std::vector<std::vector<std::string>> rows = {{""}};
+            for (const std::string& h : optimiserHeadings()) {
+                rows.front().push_back(h);
+            }
             int k = 0;
             for (const OptimiserCandidate& c : candidates) {
-                rows.push_back(
-                    {fmt::format("{}", ++k), c.luminaire, n(c.height, 2), n(c.spacing, 2), n(c.arm, 2),
-                     n(c.setback, 2), n(c.tilt, 1), n(c.powerPerKm, 0), c.pdi < 0 ? "-" : n(c.pdi, 4),
-                     c.aeci < 0 ? "-" : n(c.aeci, 3), TextOf(c.meets ? kTextYes : kTextNo),
-                     c.tightest >= 0 ? checkText(c.checks[static_cast<size_t>(c.tightest)], language) : "-"});
+                rows.push_back({fmt::format("{}", ++k)});
+                for (std::string& cell : optimiserCells(c, language)) {
+                    rows.back().push_back(std::move(cell));
+                }
             }
             printGrid(rows, "");
         };

@@ -14,6 +14,8 @@
 #include "gui/app/QtTranslations.h"
 #include "gui/app/Texts.h"
 #include "gui/dialogs/Formdispreg.h"
+#include "gui/dialogs/CalcMethodDialog.h"
+#include "gui/dialogs/RoadOptimiserDialog.h"
 #include "gui/project/Formdatpry.h"
 #include "gui/view/Formdxf.h"
 #include "gui/reports/Formimpr.h"
@@ -199,7 +201,8 @@ void TfrmPrincipal::buildMenus()
     QMenu* zona = addMenu("Zona1", 20);
     addItems(zona, {{"ImportarDXF1", 23, {}, &TfrmPrincipal::btDXFClick},
                     {"N2", 0, {}, nullptr},
-                    {"mnDefZona", 22, QKeySequence(Qt::Key_F6), &TfrmPrincipal::mnDefZonaClick}});
+                    {"mnDefZona", 22, QKeySequence(Qt::Key_F6), &TfrmPrincipal::mnDefZonaClick},
+                    {"mnOptimizador", 6221, {}, &TfrmPrincipal::mnOptimizadorClick}});
 
     resultsMenu_ = addMenu("Resultados1", 30);
     resultsMenuAction_ = resultsMenu_->menuAction();
@@ -211,6 +214,7 @@ void TfrmPrincipal::buildMenus()
 
     QMenu* opciones = addMenu("Opciones1", 40);
     addItems(opciones, {{"DatosdelProyecto1", 41, {}, &TfrmPrincipal::DatosBtnClick},
+                        {"mnMetodoCalculo", 6139, {}, &TfrmPrincipal::mnMetodoCalculoClick},
                         {"N20", 0, {}, nullptr},
                         {"mnOPersonalizar", 42, {}, &TfrmPrincipal::mnOPersonalizarClick}});
 
@@ -361,6 +365,9 @@ void TfrmPrincipal::RefreshCommandState()
     set("btVerResultados", valid);
     set("mnRParametros", valid);
     set("btDefZona", project);
+    set("mnMetodoCalculo", project && study != nullptr);
+    command("mnOptimizador")->setVisible(!areaStudy);
+    set("mnOptimizador", project && study != nullptr && !areaStudy);
     for (const char* name : {"Zona1", "Resultados1", "mnVentana"}) {
         command(name)->setVisible(project);
     }
@@ -1268,6 +1275,54 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event)
     datos.WriteSettings();
     datos.ResetProjectData();
     event->accept();
+}
+
+// ---- calculation method and optimiser -------------------------------------------
+
+CalcMethodDialog& TfrmPrincipal::calcMethodDialog()
+{
+    if (metodoCalculo_ == nullptr) {
+        metodoCalculo_ = new CalcMethodDialog(this);
+    }
+    return *metodoCalculo_;
+}
+
+RoadOptimiserDialog& TfrmPrincipal::optimiserDialog()
+{
+    if (optimizador_ == nullptr) {
+        optimizador_ = new RoadOptimiserDialog(this);
+    }
+    return *optimizador_;
+}
+
+void TfrmPrincipal::mnMetodoCalculoClick()
+{
+    if (activeStudy_.isNull() || calculating_) {
+        return;
+    }
+    if (calcMethodDialog().run(activeStudy_->estudio())) {
+        TDatos& datos = TDatos::Instance();
+        datos.modified = true;
+        datos.resultsValid = false;
+    }
+    RefreshCommandState();
+    RefreshStudyWindows();
+}
+
+void TfrmPrincipal::mnOptimizadorClick()
+{
+    TDatos& datos = TDatos::Instance();
+    if (activeStudy_.isNull() || calculating_ || datos.project.studyKind == kStudyArea) {
+        return;
+    }
+    // Starts on the lower carriageway, the zone a road is most often designed on.
+    if (optimiserDialog().run(activeStudy_->estudio(), datos.project.studyKind, 3)) {
+        datos.modified = true;
+        datos.resultsValid = false;
+        activeStudy_->fitToExtents();
+    }
+    RefreshCommandState();
+    RefreshStudyWindows();
 }
 
 } // namespace norvak::gui

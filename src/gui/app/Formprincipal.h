@@ -30,6 +30,8 @@ struct TEstudio;
 
 namespace norvak::gui {
 
+class CalcMethodDialog;
+class RoadOptimiserDialog;
 class TaoFormEditDescripcio;
 class TfrmDXF;
 class TfrmDatPry;
@@ -78,6 +80,9 @@ public:
     // The report windows (made once, on first use).
     ReportWindow& roadReportWindow();
     ReportWindow& areaReportWindow();
+    // Made at first use.
+    CalcMethodDialog& calcMethodDialog();
+    RoadOptimiserDialog& optimiserDialog();
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);
@@ -125,6 +130,10 @@ public slots:
     void About1Click();
     void HelpContentsClick();
     void btLineasClick();
+    // The calculation method and operating profile of the active study.
+    void mnMetodoCalculoClick();
+    // The road design optimiser on the active study.
+    void mnOptimizadorClick();
 
 protected:
     bool event(QEvent* event) override;
@@ -185,6 +194,8 @@ private:
     TfrmDatPry* datPry_;
     TformOpc* opciones_;
     TfrmProgreso* progreso_;
+    CalcMethodDialog* metodoCalculo_ = nullptr;
+    RoadOptimiserDialog* optimizador_ = nullptr;
     TaoFormEditDescripcio* editDescripcio_;
     TfrmDXF* dxf_ = nullptr; // made at its first use
     TfrmDispReg* dispReg_;
