@@ -109,4 +109,42 @@ std::string FormatNumber(double value, int decimals, int language)
     return s;
 }
 
+std::string FormatGeneral(double value, int language)
+{
+    std::string s = fmt::format("{:.15g}", value == 0 ? 0.0 : value);
+    const char separator = DecimalSeparatorFor(language);
+    std::replace(s.begin(), s.end(), '.', separator);
+    return s;
+}
+
+double LeadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        }
+        return i - from;
+    };
+    std::size_t count = digits();
+    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') &&
+        std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+        ++i;
+        count += digits();
+    }
+    double v = 0;
+    if (count == 0 || !TryParseDouble(text.substr(start, i - start), v)) {
+        return 0;
+    }
+    return v;
+}
+
 } // namespace norvak

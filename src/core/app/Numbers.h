@@ -30,6 +30,10 @@ float ParseNumber(std::string_view text);
 // Non-throwing form: false when the text is not a number (value unchanged).
 bool TryParseNumber(std::string_view text, float& value);
 
+// The lenient reading of table cells and dialog fields: the number the text starts
+// with ("12,5 m" gives 12.5, "7x" gives 7), else 0. Never throws.
+double LeadingNumber(std::string_view text);
+
 // Double-precision variant for readers that keep doubles (same rules, no rounding
 // to single precision).
 bool TryParseDouble(std::string_view text, double& value);
@@ -51,5 +55,9 @@ std::string FormatNumber(double value, int decimals, int language);
 
 // The same with the point, for texts that must not depend on the language.
 std::string FormatFixed(double value, int decimals);
+
+// `value` in the general form (only the digits it needs: "2,5", "150", "0,035"), with
+// the decimal separator of `language`; the way dialog fields show stored numbers.
+std::string FormatGeneral(double value, int language);
 
 } // namespace norvak

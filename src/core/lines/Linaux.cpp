@@ -235,4 +235,41 @@ int Linaux::maxBranchLength() const
     return n;
 }
 
+void Linaux::layOut()
+{
+    if (nt_ == 0) {
+        return;
+    }
+    TTramo& root = tramos_[0];
+    Cuadro.X = root.Posx - Cuadro.W / 2;
+    Cuadro.Y = root.Posy;
+    root.derivePosCen();
+    // Parents come before their children, so one pass in index order places all.
+    for (int i = 1; i < nt_; ++i) {
+        TTramo& t = tramos_[i];
+        if (t.Padre < 0) {
+            continue; // pending: no place yet
+        }
+        t.Posx = tramos_[t.Padre].PosCenx;
+        t.Posy = tramos_[t.Padre].PosCeny;
+        t.derivePosCen();
+    }
+}
+
+void Linaux::moveBy(int dx, int dy)
+{
+    Cuadro.X += dx;
+    Cuadro.Y += dy;
+    for (int i = 0; i < nt_; ++i) {
+        TTramo& t = tramos_[i];
+        if (t.Padre == TTramo::kNoParent) {
+            continue;
+        }
+        t.Posx += dx;
+        t.Posy += dy;
+        t.PosCenx += dx;
+        t.PosCeny += dy;
+    }
+}
+
 } // namespace norvak

@@ -29,6 +29,8 @@ struct LineParams
 
     // The allowed drop from a per cent figure; a value that is not positive gives 3 %.
     void setAllowedDropPercent(double percent);
+
+    friend bool operator==(const LineParams&, const LineParams&) = default;
 };
 
 class Linaux
@@ -84,6 +86,15 @@ public:
 
     // The largest NTramos over all branches, at least 1.
     int maxBranchLength() const;
+
+    // Places the drawing from its root: the cabinet beside the root's start point,
+    // every attached element starting at its parent's far end, far ends derived.
+    // Needed after a direction changed, which moves everything downstream.
+    void layOut();
+    // Moves the cabinet and every attached element by (dx, dy) pixels.
+    void moveBy(int dx, int dy);
+
+    friend bool operator==(const Linaux&, const Linaux&) = default;
 
 private:
     friend class LinFile; // fills the tables when reading

@@ -5,7 +5,6 @@
 #include "core/lines/LineTexts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace norvak {
@@ -26,37 +25,6 @@ double fieldValue(const std::string& text)
 {
     double v = 0;
     return TryParseDouble(text, v) ? v : 0;
-}
-
-// The number a cell text starts with ("12,5 m" gives 12.5), else 0.
-double leadingNumber(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-        ++i;
-    }
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        ++i;
-    }
-    const auto digits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-        }
-        return i - from;
-    };
-    std::size_t count = digits();
-    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') &&
-        std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
-        ++i;
-        count += digits();
-    }
-    double v = 0;
-    if (count == 0 || !TryParseDouble(std::string_view(text).substr(start, i - start), v)) {
-        return 0;
-    }
-    return v;
 }
 
 std::string display(double value, int decimals)
@@ -224,7 +192,7 @@ void Mainlineas::setCell(int row, int column, const std::string& text)
 {
     Cell& c = rows_.at(row).at(column);
     c.text = text;
-    c.value = leadingNumber(text);
+    c.value = LeadingNumber(text);
 }
 
 void Mainlineas::put(int row, int column, double value, int decimals)

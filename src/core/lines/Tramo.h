@@ -17,6 +17,7 @@ struct TCuadro
     int Y = 260;
     int W = 40;
     int H = 20;
+    friend bool operator==(const TCuadro&, const TCuadro&) = default;
 };
 
 // Drawing directions of a section.
@@ -61,6 +62,8 @@ struct TTramo
 
     // Sets PosCenx, PosCeny from Posx, Posy, Dir and L.
     void derivePosCen();
+
+    friend bool operator==(const TTramo&, const TTramo&) = default;
 };
 
 // One path from a line end to the cabinet: T[0] is the leaf, T[NTramos - 1] the root.
@@ -71,6 +74,8 @@ struct TRamal
     std::string Circuito;
     int NTramos = 0;
     std::array<int, kMaxPositions> T{};
+
+    friend bool operator==(const TRamal&, const TRamal&) = default;
 };
 
 } // namespace norvak

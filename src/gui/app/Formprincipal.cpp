@@ -16,6 +16,7 @@
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/dialogs/CalcMethodDialog.h"
 #include "gui/dialogs/RoadOptimiserDialog.h"
+#include "gui/lines/Formlin.h"
 #include "gui/project/Formdatpry.h"
 #include "gui/view/Formdxf.h"
 #include "gui/reports/Formimpr.h"
@@ -1158,7 +1159,11 @@ void TfrmPrincipal::HelpContentsClick()
 
 void TfrmPrincipal::btLineasClick()
 {
-    notAvailable();
+    if (linForm_ == nullptr) {
+        linForm_ = new TLinForm(this);
+    }
+    linForm_->setWindowState(linForm_->windowState() | Qt::WindowMaximized);
+    PromptService::runModal(*linForm_);
 }
 
 // ---- recent files ----------------------------------------------------------------

@@ -37,6 +37,7 @@ class TfrmDXF;
 class TfrmDatPry;
 class TfrmDispReg;
 class ReportWindow;
+class TLinForm;
 class TfrmProgreso;
 class TfrmResultados;
 class TfrmResultadosViario;
@@ -206,6 +207,7 @@ private:
     TfrmResultados* resultados_ = nullptr;
     ReportWindow* imprViario_ = nullptr;
     ReportWindow* imprExterior_ = nullptr;
+    TLinForm* linForm_ = nullptr; // the line editor, made when first opened; its circuit lasts
     QString commandLineFile_;
     bool closingStudies_ = false;
     bool calculating_ = false;
