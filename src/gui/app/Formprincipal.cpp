@@ -1306,9 +1306,8 @@ void TfrmPrincipal::mnMetodoCalculoClick()
         return;
     }
     if (calcMethodDialog().run(activeStudy_->estudio())) {
-        TDatos& datos = TDatos::Instance();
-        datos.modified = true;
-        datos.resultsValid = false;
+        TDatos::Instance().modified = true;
+        activeStudy_->estudio().invalidateResults();
     }
     RefreshCommandState();
     RefreshStudyWindows();
@@ -1323,7 +1322,7 @@ void TfrmPrincipal::mnOptimizadorClick()
     // Starts on the lower carriageway, the zone a road is most often designed on.
     if (optimiserDialog().run(activeStudy_->estudio(), datos.project.studyKind, 3)) {
         datos.modified = true;
-        datos.resultsValid = false;
+        activeStudy_->estudio().invalidateResults();
         activeStudy_->fitToExtents();
     }
     RefreshCommandState();

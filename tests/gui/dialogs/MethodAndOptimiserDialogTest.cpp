@@ -27,7 +27,7 @@ TEST_F(MethodDialogTest, ChoosesTheMethodAndEntersTheProfileOfTheActiveStudy)
     datos().SetLanguage(kEnglish);
     window().applyTexts();
     openProject(1);
-    datos().resultsValid = true;
+    window().studyWindows().front()->estudio().markResultsValid();
     window().RefreshCommandState();
     QAction* item = window().command("mnMetodoCalculo");
     ASSERT_TRUE(item->isEnabled());
@@ -64,7 +64,7 @@ TEST_F(MethodDialogTest, ChoosesTheMethodAndEntersTheProfileOfTheActiveStudy)
     EXPECT_EQ(study.method, CalcMethod::En13201);
     EXPECT_EQ(profileText(study.profile), "3000@100;1000@50;clo");
     EXPECT_TRUE(datos().modified);
-    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_FALSE(study.resultsValid());
 
     // Cancel changes nothing; OK without a change leaves the flags.
     datos().modified = false;
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(r.ok) << r.message;
         window().addStudyWindow(std::make_unique<TEstudio>(std::move(studies.at(0))));
         datos().modified = false;
-        datos().resultsValid = true;
+        window().studyWindows().front()->estudio().markResultsValid();
         window().RefreshCommandState();
     }
 
@@ -176,7 +176,7 @@ TEST_F(OptimiserDialogTest, FindsRanksAndAppliesTheBestArrangement)
                   QString::number(study.zonas.zonas[3].spacing),
               applied);
     EXPECT_TRUE(datos().modified);
-    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_FALSE(study.resultsValid());
 }
 
 TEST_F(OptimiserDialogTest, RefusesABadRangeAndStopsOnCancel)

@@ -110,7 +110,7 @@ TEST_F(RoadDialogsTest, OkOnAStudyReadFromAFileRebuildsItIdenticallyAndCalculate
     EXPECT_EQ(width, "3,00"); // the first slot in use, in the pattern of the language
     EXPECT_EQ(saved(), before);
     EXPECT_TRUE(datos().modified);
-    EXPECT_TRUE(datos().resultsValid); // Define zone calculates after OK
+    EXPECT_TRUE(study().resultsValid()); // Define zone calculates after OK
     EXPECT_GT(study().zonas.zonas[3].eh.avg, 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
     EXPECT_FLOAT_EQ(study().zonas.zonas[3].eh.avg, result.final.zoneIlluminance.average);
     EXPECT_EQ(tilt->figure(0)->text().toStdString(), FormatNumber(result.final.zoneIlluminance.average, 1, kSpanish));
     EXPECT_TRUE(datos().modified);
-    EXPECT_TRUE(datos().resultsValid);
+    EXPECT_TRUE(study().resultsValid());
 }
 
 TEST_F(RoadDialogsTest, TheStudyViewOpensTheArrangementOnTheZoneItWasAskedFor)
@@ -225,7 +225,7 @@ TEST_F(RoadDialogsTest, TheStudyViewOpensTheArrangementOnTheZoneItWasAskedFor)
     EXPECT_TRUE(window().openZoneDialog(window().activeStudy(), 3));
     EXPECT_EQ(shown, 3);
     EXPECT_TRUE(datos().modified);
-    EXPECT_FALSE(datos().resultsValid); // marked changed, not calculated
+    EXPECT_FALSE(study().resultsValid()); // marked changed, not calculated
 
     // The next activation without a zone asked for shows the first zone in use again.
     window().mnDefZonaClick();

@@ -136,7 +136,7 @@ TEST_F(ReportWindowTest, PrintsExportsAndKeepsTheStudies)
         EXPECT_FALSE(QFile::exists(path("none.pdf")));
     });
     // The report worked on copies: the open study was not calculated by it.
-    EXPECT_FALSE(datos().resultsValid);
+    EXPECT_FALSE(window().activeStudy()->estudio().resultsValid());
     EXPECT_TRUE(window().activeStudy()->estudio().zonas.zonas[0].grid.empty() ||
                 window().activeStudy()->estudio().zonas.zonas[0].eh.avg == 0);
 }

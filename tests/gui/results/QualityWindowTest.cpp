@@ -109,7 +109,7 @@ protected:
             return QDialog::Accepted;
         };
         window().ResultBtnClick();
-        EXPECT_TRUE(datos().resultsValid);
+        EXPECT_TRUE(window().activeStudy()->estudio().resultsValid());
         EXPECT_TRUE(opened) << "Calculate did not open the results window";
         prompts_.modal = nullptr;
     }
@@ -291,7 +291,7 @@ TEST_F(QualityWindowTest, QualityParametersReopensOnDemand)
     window().btVerResultadosClick();
     EXPECT_EQ(shown, 1);
     // With results no longer valid the command does nothing.
-    datos().resultsValid = false;
+    window().activeStudy()->estudio().invalidateResults();
     window().btVerResultadosClick();
     EXPECT_EQ(shown, 1);
 }
