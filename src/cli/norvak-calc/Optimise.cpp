@@ -69,7 +69,7 @@ int runOptimise(TDatos& datos, std::vector<TEstudio>& studies, const std::string
         return kUsage;
     }
     TEstudio& study = studies[static_cast<size_t>(options.study - 1)];
-    const StudyArrangement base = arrangementFromStudy(study, kEnglish);
+    const StudyArrangement base = arrangementFromStudy(study);
     const ZoneArrangement& record = base.records[static_cast<size_t>(options.zone)];
     // The zone's row gives the values of the ranges not given: without one there is
     // nothing to design.

@@ -361,7 +361,7 @@ void keepBest(std::vector<OptimiserCandidate>& best, OptimiserCandidate&& c, int
 ArrangementResult applyCandidate(TEstudio& study, int slot, const CatalogueRow& row,
                                  const OptimiserCandidate& candidate, const ArrangementSettings& settings)
 {
-    const StudyArrangement base = arrangementFromStudy(study, kEnglish);
+    const StudyArrangement base = arrangementFromStudy(study);
     CandidateBuild b;
     ArrangementResult failure;
     if (!candidateBuild(base, slot, row, candidate, b, failure)) {
@@ -378,7 +378,7 @@ OptimiserResult optimiseRoad(const OptimiserJob& job)
         return result;
     }
     const TEstudio& study = *job.study;
-    const StudyArrangement base = arrangementFromStudy(study, kEnglish);
+    const StudyArrangement base = arrangementFromStudy(study);
     const int slot = job.slot;
     if (slot < 0 || slot >= kMaxZones || !base.records[static_cast<size_t>(slot)].inUse ||
         base.records[static_cast<size_t>(slot)].code.starts_with("S")) {

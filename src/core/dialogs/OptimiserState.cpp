@@ -66,7 +66,7 @@ std::string optimiserChecksText(const OptimiserCandidate& c, int language)
 OptimiserState::OptimiserState(const TEstudio& study, const Catalogue& catalogue, int slot, int language)
     : study_(study), catalogue_(catalogue), rows_(catalogue.query(CatalogueFilter())), language_(language)
 {
-    const StudyArrangement a = arrangementFromStudy(study_, language_);
+    const StudyArrangement a = arrangementFromStudy(study_);
     for (int s = 0; s < kMaxZones; ++s) {
         const ZoneArrangement& r = a.records[static_cast<size_t>(s)];
         if (r.inUse && !r.code.starts_with("S")) {
@@ -104,12 +104,17 @@ void OptimiserState::resetRanges()
     if (zone_ < 0) {
         return;
     }
-    const ZoneArrangement r = arrangementFromStudy(study_, language_).records[static_cast<size_t>(zone_)];
-    height = r.height;
-    spacing = r.spacing;
-    arm = r.arm;
-    setback = r.setback;
-    tilt = r.tilt;
+    const ZoneArrangement r = arrangementFromStudy(study_).records[static_cast<size_t>(zone_)];
+    // The arrangement holds exact values; the ranges start from them as the arrangement
+    // dialog shows them.
+    const auto shown = [this](const std::string& exact, int decimals) {
+        return exact.empty() ? exact : FormatNumber(ParseNumber(exact), decimals, language_);
+    };
+    height = shown(r.height, 2);
+    spacing = shown(r.spacing, 2);
+    arm = shown(r.arm, 2);
+    setback = shown(r.setback, 2);
+    tilt = shown(r.tilt, 0);
     const bool known = std::any_of(rows_.begin(), rows_.end(),
                                    [&](const CatalogueRow& row) { return row.codigo == r.luminaireCode; });
     if (known) {
