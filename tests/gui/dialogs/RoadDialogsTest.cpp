@@ -101,6 +101,9 @@ TEST_F(RoadDialogsTest, OkOnAStudyReadFromAFileRebuildsItIdenticallyAndCalculate
     const std::string before = saved();
     QString width;
     prompts_.modal = [&](QDialog& dialog) {
+        if (dynamic_cast<TfrmDispReg*>(&dialog) == nullptr) {
+            return static_cast<int>(QDialog::Accepted); // the results window Calculate opens
+        }
         auto& d = dynamic_cast<TfrmDispReg&>(dialog);
         width = d.field(T::Width)->text();
         d.AceptarBtnClick();
@@ -217,6 +220,9 @@ TEST_F(RoadDialogsTest, TheStudyViewOpensTheArrangementOnTheZoneItWasAskedFor)
 {
     int shown = -1;
     prompts_.modal = [&](QDialog& dialog) {
+        if (dynamic_cast<TfrmDispReg*>(&dialog) == nullptr) {
+            return static_cast<int>(QDialog::Accepted); // the results window Calculate opens
+        }
         auto& d = dynamic_cast<TfrmDispReg&>(dialog);
         shown = d.state().shownSlot();
         d.AceptarBtnClick();
