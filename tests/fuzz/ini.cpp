@@ -1,6 +1,7 @@
-// The settings-file codec on any bytes: what it writes back reads back the same, and
-// an edit changes only its own line.
+// The settings-file codec on any bytes: what it saves (the text in the file's encoding)
+// reads back the same, and an edit changes only its own line.
 #include "core/app/IniFile.h"
+#include "core/app/TextEncoding.h"
 
 #include "fuzz/FuzzFiles.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.parse(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string text = ini.text();
     IniFile again;
-    again.parse(text);
+    again.parse(encodeFileText(text));
     fuzz::require(again.text() == text);
     for (const std::string& section : ini.sections()) {
         for (const std::string& key : ini.keys(section)) {
