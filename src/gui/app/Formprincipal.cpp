@@ -924,6 +924,17 @@ bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
     return true;
 }
 
+bool TfrmPrincipal::openLightPointDialog(TfrmVista* view, char mode, const TVector* at, int index)
+{
+    // The dialog itself is being built; until then the tools say so.
+    (void)view;
+    (void)mode;
+    (void)at;
+    (void)index;
+    notAvailable();
+    return false;
+}
+
 void TfrmPrincipal::ResultBtnClick()
 {
     TDatos& datos = TDatos::Instance();

@@ -26,6 +26,7 @@ class QToolBar;
 
 namespace norvak {
 struct TEstudio;
+struct TVector;
 }
 
 namespace norvak::gui {
@@ -93,6 +94,19 @@ public:
     // arrangement dialog with that zone shown. True when it was accepted; the study is
     // then marked changed (not recalculated).
     bool openZoneDialog(TfrmVista* view, int slot);
+
+    // The light point dialog as the study view's mouse tools open it.
+    // - mode 'A' (insert tool): a new light point is made at `at` (x and y; a copy of
+    //   the last point of the study when there is one, else a point with default data),
+    //   appended, and the dialog edits it alone; any result but OK removes it again.
+    // - mode 'M' (info tool): the dialog edits point `index`; when the study's selection
+    //   is not empty it edits every selected point together, showing point `index`, or
+    //   the first selected point when `index` is -1 (the right button).
+    // True when the user pressed OK: the point(s) were changed and the study was marked
+    // changed through the view (markStudyChanged), so the caller only redraws. False
+    // changes nothing (also for a null view, a missing `at` in mode 'A' or an index out
+    // of range in mode 'M').
+    bool openLightPointDialog(TfrmVista* view, char mode, const TVector* at = nullptr, int index = -1);
 
 public slots:
     void RefreshCommandState();
