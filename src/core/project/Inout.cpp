@@ -516,15 +516,62 @@ void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context
     }
 }
 
+// A zone's vertical-illuminance observer differs from what a reset zone has: an
+// observer at the origin and planes facing it.
+bool hasVerticalObserver(const TZona& z)
+{
+    return z.verticalObserver.x != 0 || z.verticalObserver.y != 0 || z.verticalObserver.z != 0 ||
+           z.verticalAlongX || z.verticalAlongY;
+}
+
+// "<OBV>" slot x y z alongX alongY: the vertical-illuminance observer of zone `slot`
+// (0-based) and its two "along" flags (0 or 1), blank-separated. False when the line
+// is not that.
+bool parseVerticalObserver(std::string_view rest, TZonas& zones)
+{
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while ((i = rest.find_first_not_of(kBlanks, i)) != std::string_view::npos) {
+        const size_t end = std::min(rest.find_first_of(kBlanks, i), rest.size());
+        parts.push_back(rest.substr(i, end - i));
+        i = end;
+    }
+    long long slot = 0;
+    long long alongX = 0;
+    long long alongY = 0;
+    float v[3] = {};
+    if (parts.size() != 6 || !parseInteger(parts[0], slot) || slot < 0 || slot >= kMaxZones ||
+        !parseInteger(parts[4], alongX) || !parseInteger(parts[5], alongY) || (alongX != 0 && alongX != 1) ||
+        (alongY != 0 && alongY != 1)) {
+        return false;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        if (!TryParseNumber(parts[k + 1], v[k])) {
+            return false;
+        }
+    }
+    TZona& z = zones.zonas[static_cast<size_t>(slot)];
+    z.verticalObserver = TVector(v[0], v[1], v[2]);
+    z.verticalAlongX = alongX != 0;
+    z.verticalAlongY = alongY != 0;
+    return true;
+}
+
 // The study's options after its block, as tagged lines that readers without them stop
-// at: "<MET>" the calculation method, "<PRF>" the operating profile. A study without
-// them keeps the classic method and the default profile.
+// at: "<MET>" the calculation method, "<PRF>" the operating profile, "<OBV>" the
+// vertical-illuminance observer of a zone. A study without them keeps the classic
+// method, the default profile and zones whose vertical illuminances face the origin.
 void readStudyOptions(BlockReader& r, TEstudio& study)
 {
     std::string line;
     std::string rest;
     while (r.peek(line)) {
-        if (TakeTag("<MET>", line, rest)) {
+        if (TakeTag("<OBV>", line, rest)) {
+            r.text();
+            if (!parseVerticalObserver(rest, study.zonas)) {
+                r.malformed(line, kTextOptionValue);
+            }
+        } else if (TakeTag("<MET>", line, rest)) {
             r.text();
             if (!methodFromName(rest, study.method)) {
                 r.malformed(line, kTextOptionValue);
@@ -547,6 +594,16 @@ void writeStudyOptions(StudyWriter& w, const TEstudio& study)
     }
     if (study.profile != OperatingProfile()) {
         w.line("<PRF>" + profileText(study.profile));
+    }
+    // Only zones with an outline are stored, so only theirs. The numbers are written
+    // in their shortest exact form, so that they read back as they were entered.
+    for (size_t i = 0; i < study.zonas.zonas.size(); ++i) {
+        const TZona& z = study.zonas.zonas[i];
+        if (z.hasOutline() && hasVerticalObserver(z)) {
+            const TVector& o = z.verticalObserver;
+            w.line(fmt::format("<OBV>{} {} {} {} {} {}", i, o.x, o.y, o.z, z.verticalAlongX ? 1 : 0,
+                               z.verticalAlongY ? 1 : 0));
+        }
     }
 }
 

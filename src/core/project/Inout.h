@@ -16,6 +16,11 @@
 // Optional tagged lines after "<DES>" keep the DXF background's settings: "<DXS>" and
 // the metres per drawing unit when the user chose a scale, "<DXC>1" when the drawing
 // is shown in its own colours. Each is written only when it differs from the default.
+// Optional tagged lines at the end of a block keep the study's options: "<MET>" the
+// calculation method, "<PRF>" the operating profile, and one "<OBV>" line per zone
+// whose vertical-illuminance observer or "along x / along y" flags differ from a new
+// zone's: "<OBV>" slot (0-based), x, y, z and the two flags (0/1), blank-separated.
+// Readers that do not know them stop before them.
 //
 // Versions: 3 is written. Version 2 files hold 5 zone slots instead of 10; version 1
 // files end after the light points (no road classification, maintenance choices or

@@ -5,6 +5,7 @@
 #include "core/app/Datos.h"
 #include "core/app/TextEncoding.h"
 #include "core/calc/Calculate.h"
+#include "core/project/ExampleProjects.h"
 #include "core/project/StudyFixture.h"
 #include "core/requirements/RoadClassSelection.h"
 
@@ -837,4 +838,88 @@ TEST_F(StudyFile, StudyOptionsAreOptionalTaggedLines)
                   std::string::npos)
             << r2.result.message;
     }
+}
+
+// The vertical-illuminance observer and its "along x / along y" flags are kept by one
+// "<OBV>" line per zone that has them, after the block; zones with the defaults (the
+// origin, planes facing it) write nothing, so such files stay as they were.
+TEST_F(StudyFile, VerticalObserversAreOptionalTaggedLines)
+{
+    TEstudio s = smallStudy();
+    TZona& second = s.zonas.zonas[5];
+    second.name = "Isleta";
+    second.active = true;
+    second.outline = rectangle(2, 2, 6, 4);
+    s.zonas.zonas[3].verticalObserver = TVector(12.5f, -3.25f, 1.5f);
+    s.zonas.zonas[3].verticalAlongY = true;
+    second.verticalAlongX = true;
+    // An observer on a zone without outline is not stored (the zone is not).
+    s.zonas.zonas[7].verticalObserver = TVector(1, 1, 0);
+
+    std::string text;
+    WriteStudy(text, s, smallProject());
+    const std::vector<std::string> lines = textLines(text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "<OBV>3 12.5 -3.25 1.5 0 1");
+    EXPECT_EQ(lines.back(), "<OBV>5 0 0 0 1 0");
+    EXPECT_EQ(text.find("<OBV>7"), std::string::npos);
+
+    const ReadBack r = roundTrip({&s}, smallProject(), path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.size(), 1u);
+    s.zonas.zonas[7].verticalObserver = TVector();
+    expectSameStudy(s, r.studies[0], 0, false);
+
+    // Written by hand: values the writer would not produce, any order with the other
+    // options, and the zones not named keep the defaults.
+    const std::string plain = smallStudyText();
+    const ReadBack hand = readText(plain + "<OBV> 3  -7,5 40.125 1.7 1 0\r\n<MET>en13201\r\n<OBV>9 1e1 0 0 0 0\r\n");
+    ASSERT_TRUE(hand.result.ok) << hand.result.message;
+    const TZonas& z = hand.studies.at(0).zonas;
+    expectNear(z.zonas[3].verticalObserver, TVector(-7.5f, 40.125f, 1.7f), 0, "slot 3");
+    EXPECT_TRUE(z.zonas[3].verticalAlongX);
+    EXPECT_FALSE(z.zonas[3].verticalAlongY);
+    expectNear(z.zonas[9].verticalObserver, TVector(10, 0, 0), 0, "slot 9");
+    for (size_t i : {0u, 5u, 8u}) {
+        expectNear(z.zonas[i].verticalObserver, TVector(), 0, "slot " + std::to_string(i));
+        EXPECT_FALSE(z.zonas[i].verticalAlongX || z.zonas[i].verticalAlongY);
+    }
+    EXPECT_EQ(hand.studies.at(0).method, CalcMethod::En13201);
+
+    // A line that cannot be read fails at that line rather than being guessed at.
+    for (const char* bad : {"<OBV>3 1 2 3 0", "<OBV>10 0 0 0 1 0", "<OBV>-1 0 0 0 1 0", "<OBV>3 1 2 3 2 0",
+                            "<OBV>3 x 2 3 0 1", "<OBV>3 1 2 nan 0 1", "<OBV>3 1 2 3 0 1 7"}) {
+        const ReadBack b = readText(plain + bad + "\r\n");
+        EXPECT_FALSE(b.result.ok) << bad;
+        EXPECT_NE(b.result.message.find(
+                      fmt::format("\nLínea {}: aquí debe haber un valor válido de esta opción y se ha leído \"{}\"",
+                                  textLines(plain).size() + 1, bad)),
+                  std::string::npos)
+            << b.result.message;
+    }
+}
+
+// Files from before the tag read with every zone's vertical illuminances facing the
+// origin, and a file without vertical observers is written again byte for byte.
+TEST_F(StudyFile, FilesWithoutVerticalObserversAreUnchanged)
+{
+    const std::string fixture = std::string(NORVAK_TEST_DATA) + "/project/zonefields.psb";
+    const ReadBack old = readBack(fixture);
+    ASSERT_TRUE(old.result.ok) << old.result.message;
+    for (const TZona& z : old.studies.at(0).zonas.zonas) {
+        expectNear(z.verticalObserver, TVector(), 0, z.name);
+        EXPECT_FALSE(z.verticalAlongX || z.verticalAlongY) << z.name;
+    }
+
+    const std::string example = exampleBinPath("Ejemplo aparcamiento.psb");
+    std::string before;
+    ASSERT_TRUE(readWholeFile(example, before));
+    ASSERT_EQ(before.find("<OBV>"), std::string::npos);
+    const ReadBack area = readBack(example);
+    ASSERT_TRUE(area.result.ok) << area.result.message;
+    std::vector<const TEstudio*> studies;
+    for (const TEstudio& s : area.studies) {
+        studies.push_back(&s);
+    }
+    EXPECT_TRUE(studyFileBytes(studies, area.project) == before);
 }

@@ -130,6 +130,9 @@ inline void expectSameZone(const TZona& a, const TZona& b, float tol, const std:
     EXPECT_NEAR(a.gridSpacingY, b.gridSpacingY, tol) << at;
     EXPECT_EQ(a.calculate, b.calculate) << at;
     expectNear(a.observer, b.observer, tol, at + " observer");
+    expectNear(a.verticalObserver, b.verticalObserver, tol, at + " vertical observer");
+    EXPECT_EQ(a.verticalAlongX, b.verticalAlongX) << at;
+    EXPECT_EQ(a.verticalAlongY, b.verticalAlongY) << at;
     for (size_t i = 0; i < a.outline.size(); ++i) {
         expectNear(a.outline[i], b.outline[i], tol, at + " vertex " + std::to_string(i));
     }
