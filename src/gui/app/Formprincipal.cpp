@@ -2,6 +2,7 @@
 
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
+#include "core/dialogs/LightPointState.h"
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
 #include "gui/app/CalculationRun.h"
@@ -14,6 +15,7 @@
 #include "gui/app/QtTranslations.h"
 #include "gui/app/Texts.h"
 #include "gui/dialogs/Formdispreg.h"
+#include "gui/dialogs/Formptoluz.h"
 #include "gui/dialogs/CalcMethodDialog.h"
 #include "gui/dialogs/RoadOptimiserDialog.h"
 #include "gui/lines/Formlin.h"
@@ -926,13 +928,34 @@ bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
 
 bool TfrmPrincipal::openLightPointDialog(TfrmVista* view, char mode, const TVector* at, int index)
 {
-    // The dialog itself is being built; until then the tools say so.
-    (void)view;
-    (void)mode;
-    (void)at;
-    (void)index;
-    notAvailable();
-    return false;
+    if (view == nullptr) {
+        return false;
+    }
+    TEstudio& study = view->estudio();
+    const int count = static_cast<int>(study.puntos.points.size());
+    if (mode == 'A') {
+        if (at == nullptr) {
+            return false;
+        }
+        index = insertLightPoint(study.puntos, *at);
+    } else if (index < 0 && !study.puntos.selection.empty()) {
+        index = study.puntos.selection.front();
+    }
+    if (mode != 'A' && (index < 0 || index >= count)) {
+        return false;
+    }
+    const bool accepted = TfrmPtoLuz::shared().ShowForPoint(study, index, mode) == QDialog::Accepted;
+    if (!accepted) {
+        // A new point lives only through OK.
+        if (mode == 'A') {
+            deletePoint(study.puntos, index);
+            updatePointBounds(study.puntos);
+        }
+        return false;
+    }
+    view->markStudyChanged();
+    RefreshCommandState();
+    return true;
 }
 
 void TfrmPrincipal::ResultBtnClick()
