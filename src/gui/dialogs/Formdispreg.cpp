@@ -4,6 +4,7 @@
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/Catalogue.h"
+#include "core/photometry/CatalogueCodeCheck.h"
 #include "gui/app/Formopciones.h"
 #include "gui/app/HelpViewer.h"
 #include "gui/app/PromptService.h"
@@ -866,30 +867,17 @@ void TfrmDispReg::done(int result)
         QDialog::done(QDialog::Rejected);
         return;
     }
-    const TDatos& datos = TDatos::Instance();
-    Catalogue catalogue;
-    bool opened = false;
-    std::string catalogueError;
+    CatalogueCodeCheck catalogue(catalogueConfigOf(TDatos::Instance()));
     ArrangementChecks checks;
     checks.settings = settings();
-    checks.luminaireExists = [&](const std::string& code) {
-        if (!opened) {
-            opened = true;
-            CatalogueConfig config;
-            config.directory = datos.luminairesDir;
-            config.lumiTable = datos.luminaireTable;
-            config.lampTable = datos.lampTable;
-            catalogue.open(config, catalogueError);
-        }
-        return catalogue.isOpen() && catalogue.findByCode(code).has_value();
-    };
+    checks.luminaireExists = [&catalogue](const std::string& code) { return catalogue.contains(code); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ArrangementResult outcome = state_.accept(checks);
     QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
         accepted_ = false;
-        if (opened && !catalogue.isOpen()) {
-            outcome.message = TextOf(1013) + "\n" + catalogueError;
+        if (catalogue.failed()) {
+            outcome.message = TextOf(1013) + "\n" + catalogue.error();
             outcome.caption = "Error";
         }
         changed();

@@ -3,7 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
-#include "core/photometry/Catalogue.h"
+#include "core/photometry/CatalogueCodeCheck.h"
 #include "gui/app/HelpViewer.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
@@ -326,23 +326,11 @@ void TfrmPtoLuz::done(int result)
         return;
     }
     const TDatos& datos = TDatos::Instance();
-    Catalogue catalogue;
-    bool opened = false;
-    std::string catalogueError;
+    CatalogueCodeCheck catalogue(catalogueConfigOf(datos));
     LightPointChecks checks;
     checks.luminairesDir = datos.luminairesDir;
     checks.owner = datos.company.shortName;
-    checks.luminaireExists = [&](const std::string& code) {
-        if (!opened) {
-            opened = true;
-            CatalogueConfig config;
-            config.directory = datos.luminairesDir;
-            config.lumiTable = datos.luminaireTable;
-            config.lampTable = datos.lampTable;
-            catalogue.open(config, catalogueError);
-        }
-        return catalogue.isOpen() && catalogue.findByCode(code).has_value();
-    };
+    checks.luminaireExists = [&catalogue](const std::string& code) { return catalogue.contains(code); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LightPointResult outcome = state_.accept(checks);
     QApplication::restoreOverrideCursor();
@@ -351,8 +339,8 @@ void TfrmPtoLuz::done(int result)
         return;
     }
     accepted_ = false;
-    if (opened && !catalogue.isOpen()) {
-        outcome.message = TextOf(1013) + "\n" + catalogueError;
+    if (catalogue.failed()) {
+        outcome.message = TextOf(1013) + "\n" + catalogue.error();
     }
     PromptService::ask(kAppTitle, qs(outcome.message), QMessageBox::Ok,
                        outcome.warning ? QMessageBox::Warning : QMessageBox::Information);
