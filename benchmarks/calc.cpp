@@ -1,14 +1,17 @@
-// The calculation engine against the plain reference calculation on two studies:
+// The calculation engine against the plain reference calculation on three studies:
 //   heavy-area  an area study of 10 calculated zones of 240 x 240 cells, 100 light
 //               points on 10 different photometric tables;
+//   heavy-full  the same with 10 whole distributions of 361 x 181 angles in place of
+//               the tables (as catalogue luminaires with companion files have);
 //   road        a dual carriageway of 5 zones (Nx 30, two lanes per carriageway) with
 //               bilateral rows extended beyond the study as the road arrangement
 //               build extends them.
 // Without arguments the engine's node values (on every core) and the reference's (one
 // thread) are timed in turn, interleaved, with the engine's whole run beside them, and
-// the medians, their ratio, the evaluation rates and the heavy-area peak memory are
-// printed, the line "speedup heavy-area X road Y" last. With Google Benchmark flags
-// (for example --benchmark_filter=.) the registered benchmarks run instead.
+// the medians, their ratio, the evaluation rates and the peak memory of the heavy
+// studies are printed, the line "speedup heavy-area X road Y heavy-full Z" last. With
+// Google Benchmark flags (for example --benchmark_filter=.) the registered benchmarks
+// run instead.
 #include "core/app/DatPry.h"
 #include "core/calc/Calculate.h"
 
@@ -18,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +47,7 @@ std::vector<float> roadGammas()
     return g;
 }
 
-TEstudio heavyAreaStudy()
+TEstudio heavyAreaStudy(bool whole)
 {
     TEstudio study;
     const std::vector<std::vector<float>> cGrids = {
@@ -57,11 +62,17 @@ TEstudio heavyAreaStudy()
     for (int t = 0; t < 10; ++t) {
         const float peak = 20 + 4.0f * static_cast<float>(t);
         const float spread = 0.3f + 0.05f * static_cast<float>(t);
-        test::addTable(study, fmt::format("T{}", t), cGrids[static_cast<size_t>(t % 4)],
-                       gGrids[static_cast<size_t>((t / 2) % 4)], [=](float c, float g) {
-                           const float side = 1 + spread * std::sin(c * 0.0174533f);
-                           return g >= 90 ? 2.0f : 500 * side * std::exp(-std::pow((g - peak) / 30, 2)) + 20;
-                       });
+        const auto value = [=](float c, float g) {
+            const float side = 1 + spread * std::sin(c * 0.0174533f);
+            return g >= 90 ? 2.0f : 500 * side * std::exp(-std::pow((g - peak) / 30, 2)) + 20;
+        };
+        if (whole) {
+            test::addTable(study, fmt::format("T{}", t), test::angles(1, 360), test::angles(1, 180), value,
+                           kTablaMaxFullAngles);
+        } else {
+            test::addTable(study, fmt::format("T{}", t), cGrids[static_cast<size_t>(t % 4)],
+                           gGrids[static_cast<size_t>((t / 2) % 4)], value);
+        }
     }
     const char* surfaces[4] = {"R1", "R2", "R3", "R4"};
     for (int z = 0; z < kMaxZones; ++z) {
@@ -82,6 +93,16 @@ TEstudio heavyAreaStudy()
         test::addPoint(study, fmt::format("T{}", k % 10), s).power = 120;
     }
     return study;
+}
+
+TEstudio heavyAreaStudy()
+{
+    return heavyAreaStudy(false);
+}
+
+TEstudio heavyFullStudy()
+{
+    return heavyAreaStudy(true);
 }
 
 TEstudio roadStudy()
@@ -174,6 +195,34 @@ double peakMegabytes()
     return static_cast<double>(u.ru_maxrss) / 1024;
 }
 
+// The peak memory (MB) of a process that builds `make`'s study and runs it once: a
+// child process of its own, so that no other study counts.
+double peakOfOwnRun(TEstudio (*make)(), int kind, const CalcOptions& options)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TEstudio study = make();
+        calculate(study, kind, options);
+        const double peak = peakMegabytes();
+        (void)!::write(fds[1], &peak, sizeof peak);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double peak = -1;
+    if (child < 0 || ::read(fds[0], &peak, sizeof peak) != sizeof peak) {
+        peak = -1;
+    }
+    ::close(fds[0]);
+    if (child > 0) {
+        ::waitpid(child, nullptr, 0);
+    }
+    return peak;
+}
+
 struct Bench
 {
     const char* name;
@@ -200,12 +249,12 @@ int compare(int heavyReps, int roadReps)
     CalcOptions options;
     options.dataDir = NORVAK_BIN_DIR;
 
+    const double heavyPeak = peakOfOwnRun(heavyAreaStudy, kStudyArea, options);
+    const double heavyFullPeak = peakOfOwnRun(heavyFullStudy, kStudyArea, options);
     std::vector<Bench> benches;
     benches.push_back({"heavy-area", kStudyArea, heavyAreaStudy(), heavyReps, {}, {}, {}});
-    // The first heavy run, before anything else grows the process.
-    benches[0].full.push_back(measure([&] { calculate(benches[0].study, kStudyArea, options); }));
-    const double heavyPeak = peakMegabytes();
     benches.push_back({"road", kStudyRoad, roadStudy(), roadReps, {}, {}, {}});
+    benches.push_back({"heavy-full", kStudyArea, heavyFullStudy(), heavyReps, {}, {}, {}});
 
     const int rounds = std::max(heavyReps, roadReps);
     for (int round = 0; round < rounds; ++round) {
@@ -237,12 +286,12 @@ int compare(int heavyReps, int roadReps)
                     e, ec, r, rc, r / e, rc / ec, medianOf(b.full, &Timing::wall), n / ec, n / rc);
     }
     std::printf(
-        "cores %d, heavy-area peak memory %.1f MB (whole run), medians of %d / %d runs.\n"
+        "cores %d, peak memory of a whole run: heavy-area %.1f MB, heavy-full %.1f MB; medians of %d / %d runs.\n"
         "engine and reference compute the same node values (grids, illuminance, luminance); \"full run\"\n"
         "adds statistics, lanes, TI, SR, G and the rating. \"cpu\" is the ratio of processor times (all\n"
         "threads); eval/s are node-luminaire pairs per second of processor time of one core.\n",
-        cores, heavyPeak, heavyReps, roadReps);
-    std::printf("speedup heavy-area %.2f road %.2f\n", ratios[0], ratios[1]);
+        cores, heavyPeak, heavyFullPeak, heavyReps, roadReps);
+    std::printf("speedup heavy-area %.2f road %.2f heavy-full %.2f\n", ratios[0], ratios[1], ratios[2]);
     return 0;
 }
 
@@ -281,6 +330,10 @@ BENCHMARK_CAPTURE(BM_Calculate, road, roadStudy, kStudyRoad)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Calculate, heavy_area, heavyAreaStudy, kStudyArea)
     ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Calculate, heavy_full, heavyFullStudy, kStudyArea)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

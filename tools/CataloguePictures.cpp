@@ -282,9 +282,9 @@ std::string renderScheme(const ImportedLuminaire& luminaire)
     return jpegOf(image);
 }
 
-std::string renderPolarDiagram(const ImportedLuminaire& luminaire)
+std::string renderPolarDiagram(const ImportedLuminaire& luminaire, bool whole)
 {
-    const LightDistribution& table = luminaire.table;
+    const LightDistribution& table = whole ? luminaire.photometry.distribution : luminaire.table;
     QImage image(kSize, kSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);

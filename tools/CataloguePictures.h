@@ -16,8 +16,8 @@ std::string renderPhoto(const ImportedLuminaire& luminaire);
 // Front and top views with the dimensions DIMX, DIMY and DIMZ in millimetres.
 std::string renderScheme(const ImportedLuminaire& luminaire);
 
-// The C0-C180 and C90-C270 curves of the table in cd/klm on a labelled polar grid,
-// γ = 0 pointing down.
-std::string renderPolarDiagram(const ImportedLuminaire& luminaire);
+// The C0-C180 and C90-C270 curves in cd/klm on a labelled polar grid, γ = 0 pointing
+// down: of the file's whole distribution when `whole`, else of the .TAB's angles.
+std::string renderPolarDiagram(const ImportedLuminaire& luminaire, bool whole);
 
 } // namespace norvak

@@ -24,7 +24,9 @@ const char* const kUsage = "usage: norvak-catalog [options] DEFINITIONS.ini...\n
                            "  --matrices DIR       luminaires directory (tables and catalogue files)\n"
                            "  --images DIR         photos directory\n"
                            "  --descriptions DIR   descriptions directory\n"
-                           "  --replace            the catalogue then holds only these definitions\n";
+                           "  --replace            the catalogue then holds only these definitions\n"
+                           "  --tab-only           write only the .TAB tables, without the companion files\n"
+                           "                       holding each file's whole distribution\n";
 
 int fail(const std::string& message)
 {
@@ -44,6 +46,7 @@ int run(int argc, char** argv)
     std::string images;
     std::string descriptions;
     bool replace = false;
+    CatalogueImportOptions options;
     std::vector<std::string> definitions;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -59,6 +62,8 @@ int run(int argc, char** argv)
             *target = argv[i];
         } else if (arg == "--replace") {
             replace = true;
+        } else if (arg == "--tab-only") {
+            options.tabOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -88,7 +93,7 @@ int run(int argc, char** argv)
 
     CatalogueImportPlan plan;
     std::string error;
-    if (!planCatalogueImport(definitions, plan, error)) {
+    if (!planCatalogueImport(definitions, plan, error, options)) {
         return fail(error);
     }
 
@@ -100,7 +105,9 @@ int run(int argc, char** argv)
     QGuiApplication app(qtArgc, argv);
     for (const auto& luminaire : plan.luminaires) {
         const CatalogueRow& row = luminaire.rows[0];
-        const std::string polar = renderPolarDiagram(luminaire);
+        // The diagram draws what the calculation uses: the whole distribution unless only
+        // the .TAB is written.
+        const std::string polar = renderPolarDiagram(luminaire, !options.tabOnly);
         plan.files.push_back({CatalogueDirectory::Images, row.foto, renderPhoto(luminaire)});
         plan.files.push_back({CatalogueDirectory::Images, row.esquema, renderScheme(luminaire)});
         // The catalogue window and the reports name the polar picture after the table,

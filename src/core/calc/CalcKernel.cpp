@@ -8,8 +8,9 @@ namespace norvak {
 
 namespace {
 
-// Bucket tables stay small even for axes with very close entries.
-constexpr int kMaxBuckets = 4096;
+// Bucket tables stay small even for axes with very close entries (32 kB at most).
+constexpr int kMaxBuckets = 16384;
+static_assert(kTablaMaxFullAngles + 1 <= 65535, "bucket answers are 16-bit");
 
 int linearUpper(const float* axis, int n, float v)
 {
@@ -25,7 +26,7 @@ int linearUpper(const float* axis, int n, float v)
 AxisIndex::AxisIndex(const float* axis, int n) : n_(n), first_(axis[0])
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    ext_.fill(kInf);
+    ext_.assign(static_cast<size_t>(n) + 2, kInf);
     ext_[0] = -kInf;
     std::copy(axis, axis + n, ext_.begin() + 1);
     const float range = axis[n - 1] - axis[0];
@@ -47,7 +48,7 @@ AxisIndex::AxisIndex(const float* axis, int n) : n_(n), first_(axis[0])
     start_.resize(static_cast<size_t>(buckets));
     for (int b = 0; b < buckets; ++b) {
         const float lower = first_ + static_cast<float>(b) / (scale_ > 0 ? scale_ : 1);
-        start_[static_cast<size_t>(b)] = static_cast<uint8_t>(linearUpper(axis, n, lower));
+        start_[static_cast<size_t>(b)] = static_cast<uint16_t>(linearUpper(axis, n, lower));
     }
 }
 

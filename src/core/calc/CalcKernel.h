@@ -28,43 +28,42 @@ inline constexpr float kDegreesPerRadianF = 57.2957795f;
 
 // An ascending axis of angles or tan values with a bucket table that points near the
 // interval of any value, so that finding "the first entry above v" costs one or two
-// comparisons whether or not the entries are evenly spaced.
+// comparisons whether or not the entries are evenly spaced, on axes of any length.
 class AxisIndex
 {
 public:
     AxisIndex() = default;
-    // `axis` holds n (2..55) ascending values; they are copied.
+    // `axis` holds n (2 or more) ascending values; they are copied.
     AxisIndex(const float* axis, int n);
 
     // The first k in 0..n-1 with v < axis[k]; n when there is none (NaN included).
     int upper(float v) const
     {
-        // Buckets are at most half as wide as the closest pair of entries, so the
-        // answer lies within one step of the bucket's own; the check below catches
-        // anything else (NaN, rounding at a bucket edge) and searches plainly.
+        // The bucket gives the answer at its lower end; buckets are at most half as
+        // wide as the closest pair of entries (unless the axis needs more buckets than
+        // are kept), so the walks below take a step at most, but they make the answer
+        // exact whatever the bucket width, rounding at its edges or a NaN.
         const float f = (v - first_) * scale_;
         int k = f >= lastBucketF_ ? start_[lastBucket_] : f > 0 ? start_[static_cast<size_t>(f)] : start_[0];
-        k += !(v < ext_[static_cast<size_t>(k) + 1]) ? 1 : 0;
-        k -= v < ext_[static_cast<size_t>(k)] ? 1 : 0;
-        if (!(v < ext_[static_cast<size_t>(k) + 1]) || v < ext_[static_cast<size_t>(k)]) {
-            k = 0;
-            while (k < n_ && !(v < ext_[static_cast<size_t>(k) + 1])) {
-                ++k;
-            }
+        while (k < n_ && !(v < ext_[static_cast<size_t>(k) + 1])) {
+            ++k;
+        }
+        while (k > 0 && v < ext_[static_cast<size_t>(k)]) {
+            --k;
         }
         return k;
     }
 
 private:
-    // ext_[k + 1] = axis[k]; ext_[0] = -inf and ext_[n + 1], ext_[n + 2] = +inf, so
-    // that both neighbours of any answer can be read.
-    std::array<float, kTablaMaxAngles + 3> ext_{};
+    // ext_[k + 1] = axis[k]; ext_[0] = -inf and ext_[n + 1] = +inf, so that both
+    // neighbours of any answer can be read.
+    std::vector<float> ext_;
     int n_ = 0;
     float first_ = 0;
     float scale_ = 0; // buckets per unit
     float lastBucketF_ = 0;
     size_t lastBucket_ = 0;
-    std::vector<uint8_t> start_; // per bucket: the answer at the bucket's lower end
+    std::vector<uint16_t> start_; // per bucket: the answer at the bucket's lower end
 };
 
 // A photometric table with direct-indexed axes; intensity() is that of the table.

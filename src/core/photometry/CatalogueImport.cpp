@@ -5,6 +5,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
 #include "core/app/Strings.h"
+#include "core/photometry/FullTable.h"
 #include "core/photometry/TabFile.h"
 
 #include <fmt/format.h>
@@ -186,7 +187,7 @@ using PhotometryCache = std::map<std::string, ImportedLuminaire>;
 
 bool planLuminaire(const Definitions& defs, const std::string& section, const std::string& code,
                    const std::map<std::string, std::array<CatalogueRow, 4>>& lamps, PhotometryCache& cache,
-                   CatalogueImportPlan& plan, std::string& error)
+                   const CatalogueImportOptions& options, CatalogueImportPlan& plan, std::string& error)
 {
     if (!isPlainFileName(code)) {
         return defs.fail(section, {}, "the code must be a plain file name (letters, digits, blank, . _ -)",
@@ -271,8 +272,13 @@ bool planLuminaire(const Definitions& defs, const std::string& section, const st
                          error);
     }
 
-    plan.files.push_back(
-        {CatalogueDirectory::Matrices, es.matriz, tabFileBytes(item.table, kCompanyShortName)});
+    std::string tab = tabFileBytes(item.table, kCompanyShortName);
+    // The whole distribution beside the table, for the calculation to use in its place.
+    if (!options.tabOnly) {
+        plan.files.push_back({CatalogueDirectory::Matrices, fileNameOf(companionPathOf(es.matriz)),
+                              fullTableBytes(item.photometry.distribution, tab)});
+    }
+    plan.files.push_back({CatalogueDirectory::Matrices, es.matriz, std::move(tab)});
     if (!es.descTxt.empty()) {
         // Spanish in the base file (read for Spanish and Catalan), English and French
         // in the variants the program derives from it.
@@ -340,7 +346,7 @@ bool checkDefinitionLines(const Definitions& defs, std::string& error)
 } // namespace
 
 bool planCatalogueImport(const std::vector<std::string>& definitionFiles, CatalogueImportPlan& plan,
-                         std::string& error)
+                         std::string& error, const CatalogueImportOptions& options)
 {
     plan = {};
     std::vector<Definitions> all;
@@ -389,7 +395,7 @@ bool planCatalogueImport(const std::vector<std::string>& definitionFiles, Catalo
     for (const auto& defs : all) {
         for (const auto& section : defs.ini.sections()) {
             if (startsWithNoCase(section, "LUMI ") &&
-                !planLuminaire(defs, section, section.substr(5), lamps, cache, plan, error)) {
+                !planLuminaire(defs, section, section.substr(5), lamps, cache, options, plan, error)) {
                 return false;
             }
         }

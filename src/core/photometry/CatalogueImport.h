@@ -68,10 +68,18 @@ struct CatalogueImportPlan
     std::vector<CatalogueOutputFile> files; // .TAB tables and .rtf descriptions so far
 };
 
+struct CatalogueImportOptions
+{
+    // Only the .TAB of each luminaire, without the companion file holding the whole
+    // distribution (FullTable.h): the calculation then uses the .TAB's angles.
+    bool tabOnly = false;
+};
+
 // Reads every definition file and the photometric files they name. False with
-// "file:line: reason" when any of them is malformed.
+// "file:line: reason" when any of them is malformed. Each luminaire gets its .TAB and,
+// unless `options` say otherwise, the companion with the file's whole distribution.
 bool planCatalogueImport(const std::vector<std::string>& definitionFiles, CatalogueImportPlan& plan,
-                         std::string& error);
+                         std::string& error, const CatalogueImportOptions& options = {});
 
 // Called before each step of applying an import with the step ("write" a new file to
 // its temporary, "keep" an old file aside, "place" a new file, "commit") and the path

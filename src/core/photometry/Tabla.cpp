@@ -3,12 +3,15 @@
 #include "core/app/AtomicFile.h"
 #include "core/app/Control.h"
 #include "core/app/Strings.h"
+#include "core/photometry/FullTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fmt/format.h>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -40,12 +43,12 @@ float readF32(std::string_view b, std::size_t at)
     return std::bit_cast<float>(readU32(b, at));
 }
 
-// Angles of one axis: finite, within [0, closing], strictly ascending.
-bool checkAngles(std::span<const float> a, float closing, const char* axis, std::string& error)
+// Angles of one axis: 1 to `maxAngles` of them, finite, within [0, closing], strictly
+// ascending.
+bool checkAngles(std::span<const float> a, float closing, const char* axis, int maxAngles, std::string& error)
 {
-    if (a.empty() || a.size() > static_cast<std::size_t>(kTablaMaxFileAngles)) {
-        error =
-            fmt::format("the number of {} angles is {}, not 1 to {}", axis, a.size(), kTablaMaxFileAngles);
+    if (a.empty() || a.size() > static_cast<std::size_t>(maxAngles)) {
+        error = fmt::format("the number of {} angles is {}, not 1 to {}", axis, a.size(), maxAngles);
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -68,9 +71,11 @@ bool checkAngles(std::span<const float> a, float closing, const char* axis, std:
 } // namespace
 
 bool TablaPolar::fromData(std::span<const float> cAngles, std::span<const float> gammaAngles,
-                          std::span<const float> intensities, TablaPolar& out, std::string& error)
+                          std::span<const float> intensities, TablaPolar& out, std::string& error,
+                          int maxAngles)
 {
-    if (!checkAngles(cAngles, 360, "C", error) || !checkAngles(gammaAngles, 180, "gamma", error)) {
+    if (!checkAngles(cAngles, 360, "C", maxAngles, error) ||
+        !checkAngles(gammaAngles, 180, "gamma", maxAngles, error)) {
         return false;
     }
     const std::size_t nc = cAngles.size();
@@ -87,33 +92,41 @@ bool TablaPolar::fromData(std::span<const float> cAngles, std::span<const float>
             return false;
         }
     }
-    TablaPolar& t = out;
-    t = TablaPolar();
-    t.nC_ = static_cast<int>(nc);
-    t.nG_ = static_cast<int>(ng);
-    for (std::size_t c = 0; c < nc; ++c) {
-        t.c_[c] = cAngles[c];
-    }
-    for (std::size_t g = 0; g < ng; ++g) {
-        t.g_[g] = gammaAngles[g];
-        for (std::size_t c = 0; c < nc; ++c) {
-            t.i_[g][c] = intensities[g * nc + c];
-        }
-    }
     // Close the table: C = 360 repeats the first column, gamma = 180 the last row.
-    if (t.c_[t.nC_ - 1] < 360) {
-        t.c_[t.nC_] = 360;
-        for (int g = 0; g < t.nG_; ++g) {
-            t.i_[g][t.nC_] = t.i_[g][0];
+    const bool closeC = cAngles.back() < 360;
+    const bool closeG = gammaAngles.back() < 180;
+    TablaPolar t;
+    t.nC_ = static_cast<int>(nc) + (closeC ? 1 : 0);
+    t.nG_ = static_cast<int>(ng) + (closeG ? 1 : 0);
+    t.c_.assign(cAngles.begin(), cAngles.end());
+    t.g_.assign(gammaAngles.begin(), gammaAngles.end());
+    if (closeC) {
+        t.c_.push_back(360);
+    }
+    if (closeG) {
+        t.g_.push_back(180);
+    }
+    t.i_.resize(static_cast<std::size_t>(t.nC_) * static_cast<std::size_t>(t.nG_));
+    for (std::size_t g = 0; g < static_cast<std::size_t>(t.nG_); ++g) {
+        const std::size_t from = std::min(g, ng - 1); // the copied last row
+        float* row = t.i_.data() + g * static_cast<std::size_t>(t.nC_);
+        std::copy_n(intensities.begin() + static_cast<std::ptrdiff_t>(from * nc), nc, row);
+        if (closeC) {
+            row[nc] = row[0];
         }
-        ++t.nC_;
     }
-    if (t.g_[t.nG_ - 1] < 180) {
-        t.g_[t.nG_] = 180;
-        std::memcpy(t.i_[t.nG_], t.i_[t.nG_ - 1], sizeof t.i_[0]);
-        ++t.nG_;
-    }
+    out = std::move(t);
     return true;
+}
+
+void TablaPolar::takeDistribution(TablaPolar&& whole)
+{
+    nC_ = whole.nC_;
+    nG_ = whole.nG_;
+    c_ = std::move(whole.c_);
+    g_ = std::move(whole.g_);
+    i_ = std::move(whole.i_);
+    full_ = true;
 }
 
 bool TablaPolar::decode(std::string_view bytes, TablaPolar& out, std::string& error)
@@ -171,6 +184,38 @@ std::string fileNameOf(std::string_view path)
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+namespace {
+
+// Gives `table` the whole distribution of the companion file of the .TAB at `path`
+// (whose bytes are `tabBytes`) when there is one and it belongs to this .TAB; a
+// companion that cannot be used leaves the .TAB's angles and a warning naming it.
+void loadCompanion(TablaPolar& table, const std::string& path, std::string_view tabBytes)
+{
+    constexpr int kTextCompanionRefused = 6000;
+    constexpr int kTextCompanionStale = 6001;
+    // A tenth of a degree each way around the whole sphere takes 26 MB.
+    constexpr std::uintmax_t kMaxCompanionBytes = 64 << 20;
+    const std::string companion = companionPathOf(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(companion, ec)) {
+        return;
+    }
+    std::string bytes;
+    std::string reason;
+    TablaPolar whole;
+    FullTableRefusal refusal = FullTableRefusal::Malformed;
+    if (readInputFile(companion, kMaxCompanionBytes, bytes, reason) &&
+        decodeFullTable(bytes, tabBytes, whole, reason, refusal)) {
+        table.takeDistribution(std::move(whole));
+        return;
+    }
+    table.setLoadWarning(refusal == FullTableRefusal::Stale
+                             ? FormatText(kTextCompanionStale, {companion, path})
+                             : FormatText(kTextCompanionRefused, {companion, reason, path}));
+}
+
+} // namespace
+
 TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string_view owner,
                          std::string* error, TableRefusal* refusal)
 {
@@ -206,16 +251,16 @@ TablaPolar* acquireTable(TablaCache& cache, const std::string& path, std::string
         return fail(TableRefusal::Malformed, FormatText(kTextTooShort, {std::to_string(bytes.size()),
                                                                         std::to_string(kTablaFileSize)}));
     }
-    // Only the table's own bytes count, whatever follows them.
-    bytes.resize(kTablaFileSize);
     auto table = std::make_unique<TablaPolar>();
-    if (!TablaPolar::decode(bytes, *table, reason)) {
+    // Only the table's own bytes count, whatever follows them.
+    if (!TablaPolar::decode(std::string_view(bytes).substr(0, kTablaFileSize), *table, reason)) {
         return fail(TableRefusal::Malformed, reason);
     }
     if (table->owner() != owner) {
         return fail(TableRefusal::ForeignOwner,
                     TextOf(kTextNotManufacturer) + " (\"" + PrintableExcerpt(table->owner()) + "\")");
     }
+    loadCompanion(*table, path, bytes);
     table->setKey(key);
     return cache.insert(std::move(table));
 }

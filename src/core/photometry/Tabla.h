@@ -11,6 +11,10 @@
 // In memory the table is completed so that interpolation never leaves it: a C = 360
 // column equal to the first column and a gamma = 180 row equal to the last row are
 // appended, unless the file already ends at that angle.
+//
+// A table may also hold a manufacturer's whole distribution, read from the companion
+// file the catalogue import writes beside the .TAB (FullTable.h): then it has as many
+// angles as the distribution, completed the same way, and interpolates alike.
 #pragma once
 
 #include "core/model/RefCountedCache.h"
@@ -19,11 +23,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norvak {
 
-inline constexpr int kTablaMaxAngles = 55;     // capacity per axis of a completed table
-inline constexpr int kTablaMaxFileAngles = 54; // angles per axis a file may hold
+inline constexpr int kTablaMaxAngles = 55;     // slots per axis of a .TAB file
+inline constexpr int kTablaMaxFileAngles = 54; // angles per axis a .TAB file may hold
+// Angles per axis a whole distribution may hold (a tenth of a degree around the circle).
+inline constexpr int kTablaMaxFullAngles = 3601;
 inline constexpr std::size_t kTablaFileSize = 12564;
 inline constexpr std::size_t kTablaOwnerSize = 20;
 // No luminaire sends more than this many cd per klm in any direction (a 2° beam holding
@@ -34,11 +41,13 @@ class TablaPolar
 {
 public:
     // Builds a completed table from `cAngles`, `gammaAngles` and `intensities` (cd/klm,
-    // one row of cAngles.size() values per gamma angle). False with a reason when the
-    // data break the rules of the file format or an intensity is negative, not finite
-    // or above kTablaMaxIntensity.
+    // one row of cAngles.size() values per gamma angle), at most `maxAngles` per axis
+    // (the .TAB limit unless a whole distribution is given). False with a reason when
+    // the angles are not ascending within [0, 360] and [0, 180], or an intensity is
+    // negative, not finite or above kTablaMaxIntensity.
     static bool fromData(std::span<const float> cAngles, std::span<const float> gammaAngles,
-                         std::span<const float> intensities, TablaPolar& out, std::string& error);
+                         std::span<const float> intensities, TablaPolar& out, std::string& error,
+                         int maxAngles = kTablaMaxFileAngles);
 
     // Decodes a file image (at least 12 564 bytes; what follows is ignored), keeping
     // its owner tag whatever it is. False with a reason when the image is short or its
@@ -50,15 +59,16 @@ public:
     static bool fromFileBytes(std::string_view bytes, std::string_view owner, TablaPolar& out,
                               std::string& error);
 
-    // Number of C and gamma angles of the completed table (2..55 each).
+    // Number of C and gamma angles of the completed table (2..55 each for a .TAB, up to
+    // kTablaMaxFullAngles + 1 for a whole distribution).
     int nC() const { return nC_; }
     int nG() const { return nG_; }
     // C and gamma angles in degrees, ascending.
-    const float* anglesC() const { return c_; }
-    const float* anglesG() const { return g_; }
+    const float* anglesC() const { return c_.data(); }
+    const float* anglesG() const { return g_.data(); }
     // Intensities of gamma row g, indexed by C index.
-    const float* row(int g) const { return i_[g]; }
-    float at(int g, int c) const { return i_[g][c]; }
+    const float* row(int g) const { return i_.data() + static_cast<std::ptrdiff_t>(g) * nC_; }
+    float at(int g, int c) const { return row(g)[c]; }
 
     // The owner tag of the file ("" for tables built from data).
     std::string_view owner() const { return owner_; }
@@ -66,14 +76,26 @@ public:
     const std::string& key() const { return key_; }
     void setKey(std::string key) { key_ = std::move(key); }
 
+    // Whether the table holds a manufacturer's whole distribution (from the companion
+    // file) rather than the .TAB's angles.
+    bool fullResolution() const { return full_; }
+    // Takes the angles and intensities of `whole`, keeping this table's owner and key.
+    void takeDistribution(TablaPolar&& whole);
+    // What the user should know about how the table was loaded (a companion file that
+    // was refused or belongs to another .TAB); empty when nothing.
+    const std::string& loadWarning() const { return warning_; }
+    void setLoadWarning(std::string warning) { warning_ = std::move(warning); }
+
 private:
     int nC_ = 0;
     int nG_ = 0;
-    float c_[kTablaMaxAngles] = {};
-    float g_[kTablaMaxAngles] = {};
-    float i_[kTablaMaxAngles][kTablaMaxAngles] = {};
+    std::vector<float> c_;
+    std::vector<float> g_;
+    std::vector<float> i_; // nG_ rows of nC_ values
     std::string owner_;
     std::string key_;
+    bool full_ = false;
+    std::string warning_;
 };
 
 // The photometric tables of one study, owned by its light-point collection.

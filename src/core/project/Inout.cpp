@@ -504,6 +504,12 @@ void readPoints(BlockReader& r, TEstudio& study, const StudyFileContext& context
             // luminaire the catalogue no longer has, not that other one.
             if (const auto row = catalogue.findByCode(p.code)) {
                 fillFromCatalogue(study.puntos, p, *row, context);
+                // A table whose whole distribution could not be used is said once.
+                const std::string& note = p.tabla->loadWarning();
+                if (!note.empty() &&
+                    std::find(result.warnings.begin(), result.warnings.end(), note) == result.warnings.end()) {
+                    result.warnings.push_back(note);
+                }
             } else if (std::find(result.missingCodes.begin(), result.missingCodes.end(), p.code) ==
                        result.missingCodes.end()) {
                 // Kept with its code and geometry but no luminaire: the calculation

@@ -21,9 +21,11 @@ inline std::string surfacePath(const std::string& name)
 }
 
 // Adds to the study's table cache a table with angles cAngles x gAngles whose
-// intensity (cd/klm) is value(C, gamma), under `key`.
+// intensity (cd/klm) is value(C, gamma), under `key`; more than the 54 angles of a .TAB
+// each way with `maxAngles` (a whole distribution).
 inline void addTable(TEstudio& study, const std::string& key, const std::vector<float>& cAngles,
-                     const std::vector<float>& gAngles, const std::function<float(float, float)>& value)
+                     const std::vector<float>& gAngles, const std::function<float(float, float)>& value,
+                     int maxAngles = kTablaMaxFileAngles)
 {
     std::vector<float> data;
     for (float g : gAngles) {
@@ -33,7 +35,7 @@ inline void addTable(TEstudio& study, const std::string& key, const std::vector<
     }
     auto t = std::make_unique<TablaPolar>();
     std::string error;
-    if (!TablaPolar::fromData(cAngles, gAngles, data, *t, error)) {
+    if (!TablaPolar::fromData(cAngles, gAngles, data, *t, error, maxAngles)) {
         throw std::runtime_error(error);
     }
     t->setKey(key);

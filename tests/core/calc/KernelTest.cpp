@@ -14,6 +14,40 @@
 namespace norvak {
 namespace {
 
+// 720 C planes, every half degree with some quarter degrees, and 361 uneven gamma
+// angles: far more than a .TAB holds.
+std::vector<float> wholeC()
+{
+    std::vector<float> c;
+    for (int k = 0; k < 720; ++k) {
+        c.push_back(0.5f * static_cast<float>(k) + (k % 7 == 3 ? 0.25f : 0.0f));
+    }
+    return c;
+}
+
+std::vector<float> wholeG()
+{
+    std::vector<float> g;
+    for (int k = 0; k <= 360; ++k) {
+        const float t = static_cast<float>(k) / 360;
+        g.push_back(180 * t * t * (3 - 2 * t)); // dense at both ends
+    }
+    return g;
+}
+
+// Groups of planes a thousandth of a degree apart across the circle: more buckets than
+// are kept, so that one bucket holds several planes.
+std::vector<float> clusteredC()
+{
+    std::vector<float> c;
+    for (int k = 0; k < 300; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            c.push_back(1.2f * static_cast<float>(k) + 0.001f * static_cast<float>(j));
+        }
+    }
+    return c;
+}
+
 TEST(FastTable, MatchesIntensityBitForBit)
 {
     struct Case
@@ -29,6 +63,8 @@ TEST(FastTable, MatchesIntensityBitForBit)
          {0, 2.5f, 10, 45, 70, 75, 80, 85, 87.5f, 90, 120}},
         {"not from 0", {10, 100, 190, 280}, {20, 40, 60}},
         {"one plane", {0}, {0, 30, 60, 90, 180}},
+        {"whole distribution", wholeC(), wholeG()},
+        {"clusters closer than the buckets", clusteredC(), test::angles(0.5f, 180)},
     };
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> cDist(0, 360);
@@ -36,8 +72,9 @@ TEST(FastTable, MatchesIntensityBitForBit)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TEstudio study;
-        test::addTable(study, "T", k.c, k.g,
-                       [](float c, float g) { return 1000 + 3 * c - 5 * g + c * g / 50; });
+        test::addTable(
+            study, "T", k.c, k.g, [](float c, float g) { return 1000 + 3 * c - 5 * g + c * g / 50; },
+            kTablaMaxFullAngles);
         const TablaPolar& t = *study.puntos.tablas.find("T");
         const FastTable fast(t);
         std::vector<std::pair<float, float>> probes;

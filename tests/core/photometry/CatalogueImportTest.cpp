@@ -97,6 +97,38 @@ TEST(CatalogueImport, DefinitionsBecomeRowsTablesAndDescriptionsInEveryLanguage)
               std::string::npos);
 }
 
+TEST(CatalogueImport, EachTableGetsTheWholeDistributionBesideIt)
+{
+    for (const bool tabOnly : {false, true}) {
+        SCOPED_TRACE(tabOnly);
+        const auto dirs = directoriesIn(scratchDir("import-full"));
+        CatalogueImportPlan plan;
+        std::string error;
+        ASSERT_TRUE(planCatalogueImport({kFixtures + "defs.ini"}, plan, error, {.tabOnly = tabOnly})) << error;
+        ASSERT_TRUE(applyCatalogueImport(plan, dirs, error)) << error;
+        const auto table = std::filesystem::path(dirs.matrices) / "FX-AREA.TAB";
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::path(dirs.matrices) / "FX-AREA.FTB"), !tabOnly);
+        TablaCache cache;
+        const TablaPolar* t = acquireTable(cache, table.string(), kCompanyShortName, &error);
+        ASSERT_NE(t, nullptr) << error;
+        EXPECT_EQ(t->fullResolution(), !tabOnly);
+        EXPECT_EQ(t->loadWarning(), "");
+        // The companion holds the file's own values at the file's own angles.
+        ImportedPhotometry p;
+        ASSERT_TRUE(readPhotometryFile(kFixtures + "fx-area.ies", p, error)) << error;
+        const LightDistribution& d = p.distribution;
+        if (!tabOnly) {
+            EXPECT_EQ(t->nG(), static_cast<int>(d.g.size()) + (d.g.back() < 180 ? 1 : 0));
+            for (size_t ic = 0; ic < d.c.size(); ++ic) {
+                for (size_t ig = 0; ig < d.g.size(); ++ig) {
+                    ASSERT_EQ(intensity(*t, static_cast<float>(d.c[ic]), static_cast<float>(d.g[ig])),
+                              static_cast<float>(d.at(ic, ig)));
+                }
+            }
+        }
+    }
+}
+
 TEST(CatalogueImport, MalformedInputChangesNothingAndNamesFileAndLine)
 {
     const auto root = scratchDir("import-bad");
@@ -204,7 +236,7 @@ TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
                                                                       : "Descripciones/";
         existing += before.contains(sub + f.name) ? 1 : 0;
     }
-    EXPECT_EQ(existing, 5);
+    EXPECT_EQ(existing, 7); // the two tables and their companions, and three descriptions
     EXPECT_EQ(steps, 2 * static_cast<int>(plan.files.size()) + existing + 1);
     const auto after = snapshot(root);
     EXPECT_NE(after.at("Descripciones/FX-DOWNING.RTF"), before.at("Descripciones/FX-DOWNING.RTF"));

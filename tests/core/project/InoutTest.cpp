@@ -644,6 +644,30 @@ TEST_F(StudyFile, ALuminaireMissingFromTheCatalogueKeepsThePointAndRefusesTheCal
     expectSameStudy(r.studies[0], again.studies[0]);
 }
 
+TEST_F(StudyFile, ADamagedFullTableFallsBackToTheTableWithAWarning)
+{
+    // The product catalogue carries the whole distribution of each luminaire beside its
+    // table; one of them is damaged here.
+    const TempDir data("fulltable-study");
+    for (const char* f : {"LUMI.DB", "LAMP.DB", "VL-ST-60.TAB", "AS-100.TAB", "AS-100.FTB"}) {
+        fs::copy_file(productContext().luminairesDir + f, data.file(f));
+    }
+    writeBytes(data.file("VL-ST-60.FTB"), "NORVAKFT but cut short");
+    StudyFileContext context = productContext();
+    context.luminairesDir = data.file("");
+    const ReadBack r = readText(smallStudyText(), context);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.result.warnings.size(), 1u);
+    EXPECT_EQ(r.result.warnings[0], "La tabla fotométrica completa " + data.file("VL-ST-60.FTB") +
+                                        " no se puede usar (it holds 22 bytes and is not a full photometric "
+                                        "table); se usa la matriz " +
+                                        data.file("VL-ST-60.TAB") + ".");
+    const auto& points = r.studies.at(0).puntos.points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FALSE(points[0].tabla->fullResolution());
+    EXPECT_TRUE(points[1].tabla->fullResolution());
+}
+
 TEST_F(StudyFile, PointsWithoutACodeNeedNoCatalogue)
 {
     StudyFileContext noCatalogue = productContext();
