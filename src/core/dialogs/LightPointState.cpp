@@ -307,7 +307,8 @@ void LightPointState::takeHeight(const std::string& height)
 
 bool LightPointState::tested(PointText t) const
 {
-    return !multiple_ || !field(t).value().empty();
+    // In multiple mode a field left empty (or holding only blanks) is not written.
+    return !multiple_ || field(t).value().find_first_not_of(" \t") != std::string::npos;
 }
 
 LightPointResult LightPointState::accept(const LightPointChecks& checks)

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace norvak::gui {
 
 namespace {
@@ -113,9 +115,11 @@ void TfrmPtoLuz::build()
     };
     const auto rows = [&](QGroupBox* box, std::initializer_list<Row> list) {
         auto* grid = new QGridLayout(box);
+        grids_.push_back(grid);
         int r = 0;
         for (const Row& row : list) {
             QLabel* c = row.tag > 0 ? caption(box, row.label, row.tag) : plain(box, row.label, row.text);
+            captions_.push_back(c);
             grid->addWidget(c, r, 0);
             grid->addWidget(edit(box, row.name, row.field), r, 1);
             grid->addWidget(plain(box, "lblUnit", QString::fromUtf8(row.unit)), r++, 2);
@@ -166,8 +170,14 @@ void TfrmPtoLuz::build()
     }
     labels_[T::Description]->setWordWrap(true);
     lg->addWidget(value("Potencia", T::PowerText), r++, 1, 1, 2);
-    lg->addWidget(value("PTotal", T::TotalPower), r, 1);
-    lg->addWidget(plain(luminaria, "lblUnit", "W"), r++, 2);
+    // The total power with its unit right after it, however wide the dialog.
+    auto* total = new QHBoxLayout;
+    QLabel* pTotal = value("PTotal", T::TotalPower);
+    pTotal->setMinimumWidth(0);
+    total->addWidget(pTotal);
+    total->addWidget(plain(luminaria, "lblUnit", "W"));
+    total->addStretch(1);
+    lg->addLayout(total, r++, 1, 1, 2);
     lg->setColumnStretch(1, 1);
     imagenPto_ = new QLabel(luminaria);
     imagenPto_->setObjectName("ImagenPto");
@@ -240,6 +250,14 @@ int TfrmPtoLuz::ShowForPoint(TEstudio& study, int index, char mode)
 void TfrmPtoLuz::reload()
 {
     TranslateControls(this);
+    // The fields of both groups line up whatever the length of the captions.
+    int width = 0;
+    for (const QLabel* c : captions_) {
+        width = std::max(width, c->sizeHint().width());
+    }
+    for (QGridLayout* grid : grids_) {
+        grid->setColumnMinimumWidth(0, width);
+    }
     sync();
 }
 

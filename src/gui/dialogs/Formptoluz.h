@@ -12,7 +12,9 @@
 #include <QDialog>
 
 #include <map>
+#include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,6 +79,8 @@ private:
     bool syncing_ = false;
     std::map<PointText, QLineEdit*> fields_;
     std::map<PointText, QLabel*> labels_;
+    std::vector<QGridLayout*> grids_; // the two groups of number fields
+    std::vector<QLabel*> captions_;   // their captions
     QLabel* imagenPto_ = nullptr;
     QPushButton* btBDLumi_ = nullptr;
     QPushButton* btCC_ = nullptr;

@@ -199,6 +199,7 @@ TEST_F(LightPointStateTest, EmptyFieldsLeaveEachSelectedPointsValue)
     ASSERT_TRUE(state.activate(study, 1, 'M', kSpanish));
     state.edit(T::Tilt, "12");
     state.edit(T::Height, "9,5");
+    state.edit(T::X, " "); // blanks count as empty
     const LightPointResult r = state.accept(checks);
     ASSERT_TRUE(r.ok) << r.message;
 
