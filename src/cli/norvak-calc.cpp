@@ -443,8 +443,10 @@ public:
             if (s.en13201.computed) {
                 zoneHeader(z, slot);
                 printEn13201Zone(s, slot, lang_);
+                compliance(s, slot);
+                std::puts("");
             } else {
-                zone(z, slot, area);
+                zone(s, slot, area);
             }
         }
         energy(s.zonas.eficiencia);
@@ -460,8 +462,9 @@ public:
         }
     }
 
-    void zone(const TZona& z, int slot, bool area) const
+    void zone(const TEstudio& s, int slot, bool area) const
     {
+        const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
         zoneHeader(z, slot);
         printTable(ZoneTable(z, area, lang_), "    ");
         if (!area && z.laneCount > 0) {
@@ -475,14 +478,15 @@ public:
             std::puts(fmt::format("    {}", TextOf(561)).c_str());
             printTable(GlareTable(GlareOf(z, lang_)), "      ");
         }
-        compliance(z);
+        compliance(s, slot);
         std::puts("");
     }
 
-    // Each required figure of the zone's class: requirement, value and verdict.
-    void compliance(const TZona& z) const
+    // Each required figure of the zone's class: requirement, value and verdict, by the
+    // method the study's figures were calculated with.
+    void compliance(const TEstudio& s, int slot) const
     {
-        const std::vector<Requirement> verdicts = ZoneCompliance(z);
+        const std::vector<Requirement> verdicts = StudyZoneCompliance(s, slot);
         if (verdicts.empty()) {
             return;
         }
@@ -514,10 +518,10 @@ private:
 // ---- JSON --------------------------------------------------------------------------
 
 // The verdicts of the zone's class: one object per required figure.
-std::string jsonCompliance(const TZona& z)
+std::string jsonCompliance(const TEstudio& study, int slot)
 {
     std::string out;
-    for (const Requirement& q : ZoneCompliance(z)) {
+    for (const Requirement& q : StudyZoneCompliance(study, slot)) {
         out += fmt::format(R"({}{{"class": {}, "figure": "{}", "bound": "{}", "required": {}, "value": {}, "met": {}}})",
                            out.empty() ? "" : ", ", jsonString(q.className), FigureKey(q.figure),
                            q.bound == Bound::AtLeast ? "min" : "max", q.required,
@@ -545,7 +549,7 @@ std::string jsonZone(const TEstudio& study, int slot)
         slot, jsonString(z.name), z.calculate ? "true" : "false", z.grid.nx, z.grid.ny, jsonNumber(z.grid.dx),
         jsonNumber(z.grid.dy), jsonStatistics(z.eh), jsonStatistics(z.ev), jsonStatistics(z.lum),
         jsonNumber(z.maxVeilingLuminance), jsonNumber(z.ti), jsonNumber(z.g), jsonNumber(z.sr),
-        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot), jsonCompliance(z));
+        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot), jsonCompliance(study, slot));
 }
 
 std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& studies, int kind)

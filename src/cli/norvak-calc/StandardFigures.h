@@ -17,7 +17,7 @@ void printMethod(const TEstudio& study);
 std::string globalCaption(const TEstudio& study);
 
 // The EN 13201-3 figures of zone `slot`: field, illuminance, and for zones with lanes
-// luminance per observer, glare and edge illuminance ratio.
+// luminance per observer, glare and edge illuminance ratio (no closing blank line).
 void printEn13201Zone(const TEstudio& study, int slot, int language);
 
 // The EN 13201-5 indicators, when the study has them.

@@ -4,7 +4,9 @@
 #include "core/app/DatPry.h"
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
+#include "core/model/Estudio.h"
 #include "core/results/QualityTables.h"
+#include "core/results/StandardTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -390,17 +392,24 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
         if (r.lightingClass.empty() || z.grid.empty()) {
             continue;
         }
-        const std::vector<Requirement> verdicts = ZoneCompliance(z);
+        // A road study calculated by the EN 13201-3 method is judged and shown on that
+        // method's figures.
+        const En13201ZoneFigures* standard = kind == ReportKind::Road ? StandardFiguresOf(study, slot) : nullptr;
+        const std::vector<Requirement> verdicts = ZoneCompliance(z, true, standard);
+        const auto obtained = [&](RequiredFigure f, int decimals, std::string_view unit = "") {
+            const std::optional<double> v = JudgedFigure(z, f, standard);
+            return v ? number(*v, decimals, language, unit) : std::string("-");
+        };
         ZoneResults b;
         b.slot = slot;
         b.name = z.name;
         b.classes = r.lightingClass;
         if (!r.meClass.empty()) {
             b.requirements.push_back({text(1038, language), range(r.meLm, 2, language, " cd/m²"),
-                                      number(z.lum.avg, 2, language, " cd/m²"),
+                                      obtained(RequiredFigure::Lm, 2, " cd/m²"),
                                       verdictOf(findRequirement(verdicts, r.meClass, RequiredFigure::Lm))});
             b.requirements.push_back({text(1039, language), number(r.meU0, 2, language),
-                                      number(z.lum.minOverAvg, 2, language),
+                                      obtained(RequiredFigure::U0L, 2),
                                       verdictOf(findRequirement(verdicts, r.meClass, RequiredFigure::U0L))});
             if (const Requirement* ul = findRequirement(verdicts, r.meClass, RequiredFigure::Ul)) {
                 b.requirements.push_back({text(1040, language), number(r.meUl, 2, language),
@@ -409,18 +418,18 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
         }
         if (!r.sClass.empty()) {
             b.requirements.push_back({text(1043, language), range(r.sEmed, 1, language, " lux"),
-                                      number(z.eh.avg, 1, language, " lux"),
+                                      obtained(RequiredFigure::Emed, 1, " lux"),
                                       verdictOf(findRequirement(verdicts, r.sClass, RequiredFigure::Emed))});
             b.requirements.push_back({text(1044, language), number(r.sEmin, 1, language, " lux"),
-                                      number(z.eh.min, 1, language, " lux"),
+                                      obtained(RequiredFigure::Emin, 1, " lux"),
                                       verdictOf(findRequirement(verdicts, r.sClass, RequiredFigure::Emin))});
         }
         if (!r.ceClass.empty()) {
             b.requirements.push_back({text(1043, language), range(r.ceEm, 1, language, " lux"),
-                                      number(z.eh.avg, 1, language, " lux"),
+                                      obtained(RequiredFigure::Emed, 1, " lux"),
                                       verdictOf(findRequirement(verdicts, r.ceClass, RequiredFigure::Emed))});
             b.requirements.push_back({text(1039, language), number(r.ceU0, 2, language),
-                                      number(z.eh.minOverAvg, 2, language),
+                                      obtained(RequiredFigure::U0E, 2),
                                       verdictOf(findRequirement(verdicts, r.ceClass, RequiredFigure::U0E))});
         }
 
@@ -429,8 +438,26 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
                    {"G:", number(z.g, 2, language)},
                    {"SR:", number(z.sr, 2, language)},
                    {text(870, language), lanes ? number(z.maxVeilingLuminance, 2, language, " cd/m²") : "-"}};
-
-        if (kind == ReportKind::Road) {
+        if (standard != nullptr) {
+            const En13201ZoneFigures& f = *standard;
+            b.glare = {{"TI:", lanes ? number(f.ti, 1, language, " %") : "-"},
+                       {"EIR:", lanes ? number(f.eir, 2, language) : "-"},
+                       {text(870, language), lanes ? number(f.lv, 3, language, " cd/m²") : "-"}};
+            b.columns.push_back({{text(831, language), "", true},
+                                 {text(864, language), pavementName(z)},
+                                 {text(865, language), measure(z.q0, 2, language)},
+                                 {heading(6107, language) + ":",
+                                  measure(f.fieldStart, 2, language) + " – " +
+                                      measure(f.fieldStart + f.fieldLength, 2, language, " m")}});
+            b.columns.push_back(statisticsRows(867, f.eh, false, language, false));
+            if (lanes) {
+                b.columns.push_back({{heading(868, language), "", true},
+                                     {text(858, language), number(f.lav, 2, language, " cd/m²")},
+                                     {"U0:", number(f.uo, 2, language)},
+                                     {"Ul:", number(f.ul, 2, language)}});
+                b.lanes = En13201LaneTable(f, language);
+            }
+        } else if (kind == ReportKind::Road) {
             b.columns.push_back({{text(831, language), "", true},
                                  {text(864, language), pavementName(z)},
                                  {text(865, language), measure(z.q0, 2, language)},
@@ -462,6 +489,17 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
         out.push_back(std::move(b));
     }
     return out;
+}
+
+IndicatorsBlock GlobalIndicators(const TEstudio& study, ReportKind kind, int language)
+{
+    IndicatorsBlock b;
+    if (kind == ReportKind::Road && study.indicators.computed) {
+        b.caption = IndicatorsCaption(study.indicators, language);
+        b.values = IndicatorsTable(study.indicators, language);
+        b.areas = IndicatorAreasTable(study, language);
+    }
+    return b;
 }
 
 double MaxIntensityAt85(const TPunto& point)

@@ -125,6 +125,18 @@ struct ZoneResults
 };
 std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kind, int language);
 
+// The EN 13201-5 energy indicators of a road report's global results: caption,
+// label/value rows and the lit areas table (heading row first); all empty when the
+// study has none (area reports, results without indicators).
+struct IndicatorsBlock
+{
+    std::string caption;
+    std::vector<std::vector<std::string>> values;
+    std::vector<std::vector<std::string>> areas;
+    bool empty() const { return values.empty(); }
+};
+IndicatorsBlock GlobalIndicators(const TEstudio& study, ReportKind kind, int language);
+
 // The luminaire characteristics table: heading row and one row per distinct luminaire.
 // `minimumEfficiency` is the "LUMINARIAS" value of the study kind's section of
 // "EFICIENCIA.INI" (text as written); `rowOf` gives the catalogue row of a code.

@@ -202,7 +202,14 @@ double ZoneResultsHeight(const ZoneResults& zone)
     return h;
 }
 
-GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t luminaireRows, const ReportPage& page)
+double IndicatorsHeight(const IndicatorsBlock& block)
+{
+    return kTitleHeight + kTableRow * static_cast<double>(block.values.size()) + kIndicatorsGap +
+           kTableRow * static_cast<double>(block.areas.size());
+}
+
+GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t luminaireRows, const ReportPage& page,
+                                 const IndicatorsBlock& indicators)
 {
     GlobalLayout layout;
     const double bottom = page.height - kGlobalFoot;
@@ -218,6 +225,15 @@ GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t l
     if (!layout.zones.empty()) {
         p = layout.zones.back().page;
         y = layout.zones.back().top + heights.back() + kZoneResultsGap;
+    }
+    if (!indicators.empty()) {
+        const double h = IndicatorsHeight(indicators);
+        if (y + h >= bottom && y > kBlocksTop) {
+            ++p;
+            y = kBlocksTop;
+        }
+        layout.indicators = BlockPlacement{p, y};
+        y += h + kZoneResultsGap;
     }
     // The luminaire table's title needs room for itself, the heading row and one row.
     if (y + kTitleHeight + 2 * kTableRow > bottom) {
@@ -282,7 +298,8 @@ std::vector<PlannedSection> PlanStudy(const TEstudio& study, ReportKind kind,
         }
         case ReportSection::GlobalResults:
             pages = PagesOf(GlobalResultsLayout(GlobalZoneResults(study, kind, language),
-                                                DistinctLuminaires(study).size(), page));
+                                                DistinctLuminaires(study).size(), page,
+                                                GlobalIndicators(study, kind, language)));
             break;
         case ReportSection::Summary:
             pages = 0; // printed after every study, not in a study's pages

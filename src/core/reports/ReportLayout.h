@@ -12,6 +12,7 @@
 #include "core/reports/ReportOptions.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace norvak {
@@ -126,16 +127,22 @@ struct NumericLayout
 NumericLayout NumericResultsLayout(const TEstudio& study, ResultKind kind, bool areaStudy, const ReportPage& page);
 int PagesOf(const NumericLayout& layout);
 
-// Global results: the efficiency box on the first page, the zone blocks below it, then
-// the luminaire table (continued on further pages with its heading when long).
+// Global results: the efficiency box on the first page with the calculation method
+// under it, the zone blocks below, the energy indicators (road studies that have them),
+// then the luminaire table (continued on further pages with its heading when long).
 double ZoneResultsHeight(const ZoneResults& zone);
+// The indicators block: title, value rows, a gap and the areas table.
+double IndicatorsHeight(const IndicatorsBlock& block);
+inline constexpr double kIndicatorsGap = 2;
 struct GlobalLayout
 {
     std::vector<BlockPlacement> zones;
+    std::optional<BlockPlacement> indicators; // none without indicators
     BlockPlacement luminaireTitle;
     std::vector<TablePart> luminaireParts;
 };
-GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t luminaireRows, const ReportPage& page);
+GlobalLayout GlobalResultsLayout(const std::vector<ZoneResults>& zones, size_t luminaireRows, const ReportPage& page,
+                                 const IndicatorsBlock& indicators = {});
 int PagesOf(const GlobalLayout& layout);
 
 // Summary columns per page.

@@ -2,6 +2,7 @@
 
 #include "core/app/Control.h"
 #include "core/app/Numbers.h"
+#include "core/model/Estudio.h"
 #include "core/model/Zona.h"
 
 #include <algorithm>
@@ -58,15 +59,75 @@ Verdict Judge(std::optional<double> value, double required, Bound bound, int dec
     return met ? Verdict::Met : Verdict::NotMet;
 }
 
-std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated)
+std::optional<double> JudgedFigure(const TZona& zone, RequiredFigure f, const En13201ZoneFigures* standard)
+{
+    const bool lanes = zone.laneCount > 0;
+    if (standard != nullptr) {
+        if (!standard->computed) {
+            return std::nullopt;
+        }
+        const En13201ZoneFigures& s = *standard;
+        switch (f) {
+        case RequiredFigure::Lm:
+            return figure(s.lav);
+        case RequiredFigure::U0L:
+            return figure(s.uo);
+        case RequiredFigure::Ul:
+            return figure(s.ul);
+        case RequiredFigure::TI:
+            return figure(s.ti);
+        case RequiredFigure::SR:
+        case RequiredFigure::EIR:
+            return figure(s.eir);
+        case RequiredFigure::Emed:
+            return figure(s.eh.avg);
+        case RequiredFigure::Emin:
+            return figure(s.eh.min);
+        case RequiredFigure::U0E:
+            return figure(s.eh.minOverAvg);
+        }
+        return std::nullopt;
+    }
+    switch (f) {
+    case RequiredFigure::Lm:
+        return zone.lum.avg;
+    case RequiredFigure::U0L:
+        return zone.lum.minOverAvg;
+    case RequiredFigure::Ul:
+        return lowestLaneUniformity(zone);
+    case RequiredFigure::TI:
+        // The glare figures belong to zones with lanes; elsewhere they hold no result.
+        return lanes ? figure(zone.ti) : std::nullopt;
+    case RequiredFigure::SR:
+        return figure(zone.sr);
+    case RequiredFigure::EIR:
+        return std::nullopt;
+    case RequiredFigure::Emed:
+        return zone.eh.avg;
+    case RequiredFigure::Emin:
+        return zone.eh.min;
+    case RequiredFigure::U0E:
+        return zone.eh.minOverAvg;
+    }
+    return std::nullopt;
+}
+
+const En13201ZoneFigures* StandardFiguresOf(const TEstudio& study, int slot)
+{
+    if (!study.en13201.computed || slot < 0 || slot >= kMaxZones) {
+        return nullptr;
+    }
+    return &study.en13201.zones[static_cast<size_t>(slot)];
+}
+
+std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated, const En13201ZoneFigures* standard)
 {
     const bool computed = calculated && zone.calculate && !zone.grid.empty();
-    const bool lanes = zone.laneCount > 0;
     const ZoneRequirements& r = zone.requirements;
 
     std::vector<Requirement> out;
-    const auto add = [&](const std::string& cls, RequiredFigure f, Bound bound, double required,
-                         std::optional<double> value, int decimals, int column) {
+    const auto add = [&](const std::string& cls, RequiredFigure f, Bound bound, double required, int decimals,
+                         int column) {
         if (required == 0) {
             return;
         }
@@ -75,7 +136,7 @@ std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated)
         q.figure = f;
         q.bound = bound;
         q.required = required;
-        q.value = computed ? value : std::nullopt;
+        q.value = computed ? JudgedFigure(zone, f, standard) : std::nullopt;
         q.decimals = decimals;
         q.column = column;
         q.verdict = Judge(q.value, required, bound, decimals);
@@ -83,23 +144,30 @@ std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated)
     };
 
     if (!r.meClass.empty()) {
-        add(r.meClass, RequiredFigure::Lm, Bound::AtLeast, r.meLm, zone.lum.avg, 2, 1);
-        add(r.meClass, RequiredFigure::U0L, Bound::AtLeast, r.meU0, zone.lum.minOverAvg, 2, 2);
-        add(r.meClass, RequiredFigure::Ul, Bound::AtLeast, r.meUl, lowestLaneUniformity(zone), 2, 3);
-        // The glare figures belong to zones with lanes; elsewhere they hold no result.
-        add(r.meClass, RequiredFigure::TI, Bound::AtMost, r.meTI,
-            lanes ? figure(zone.ti) : std::nullopt, 1, 4);
-        add(r.meClass, RequiredFigure::SR, Bound::AtLeast, r.meSR, figure(zone.sr), 2, 5);
+        add(r.meClass, RequiredFigure::Lm, Bound::AtLeast, r.meLm, 2, 1);
+        add(r.meClass, RequiredFigure::U0L, Bound::AtLeast, r.meU0, 2, 2);
+        add(r.meClass, RequiredFigure::Ul, Bound::AtLeast, r.meUl, 2, 3);
+        add(r.meClass, RequiredFigure::TI, Bound::AtMost, r.meTI, 1, 4);
+        add(r.meClass, standard != nullptr ? RequiredFigure::EIR : RequiredFigure::SR, Bound::AtLeast, r.meSR, 2,
+            5);
     }
     if (!r.sClass.empty()) {
-        add(r.sClass, RequiredFigure::Emed, Bound::AtLeast, r.sEmed, zone.eh.avg, 1, 1);
-        add(r.sClass, RequiredFigure::Emin, Bound::AtLeast, r.sEmin, zone.eh.min, 1, 2);
+        add(r.sClass, RequiredFigure::Emed, Bound::AtLeast, r.sEmed, 1, 1);
+        add(r.sClass, RequiredFigure::Emin, Bound::AtLeast, r.sEmin, 1, 2);
     }
     if (!r.ceClass.empty()) {
-        add(r.ceClass, RequiredFigure::Emed, Bound::AtLeast, r.ceEm, zone.eh.avg, 1, 1);
-        add(r.ceClass, RequiredFigure::U0E, Bound::AtLeast, r.ceU0, zone.eh.minOverAvg, 2, 2);
+        add(r.ceClass, RequiredFigure::Emed, Bound::AtLeast, r.ceEm, 1, 1);
+        add(r.ceClass, RequiredFigure::U0E, Bound::AtLeast, r.ceU0, 2, 2);
     }
     return out;
+}
+
+std::vector<Requirement> StudyZoneCompliance(const TEstudio& study, int slot, bool calculated)
+{
+    if (slot < 0 || slot >= kMaxZones) {
+        return {};
+    }
+    return ZoneCompliance(study.zonas.zonas[static_cast<size_t>(slot)], calculated, StandardFiguresOf(study, slot));
 }
 
 Verdict Overall(const std::vector<Requirement>& requirements)
@@ -154,6 +222,8 @@ const char* FigureKey(RequiredFigure figure)
         return "TI";
     case RequiredFigure::SR:
         return "SR";
+    case RequiredFigure::EIR:
+        return "EIR";
     case RequiredFigure::Emed:
         return "Em";
     case RequiredFigure::Emin:

@@ -12,6 +12,12 @@
 //   CE classes  Em  >= required  the zone's average horizontal illuminance
 //               U0  >= required  its horizontal illuminance min/average
 //
+// Under the EN 13201-3 method (the study's figures computed on the standard's field),
+// the ME figures are the method's operative ones: Lav and U0 the lowest over the
+// observer positions, Ul the lowest over the lanes, TI the highest over the glare
+// observers, and the edge illuminance ratio EIR answers the class's SR column; the S
+// and CE figures are the field's illuminances.
+//
 // A required value of 0 means the class sets no requirement on that figure (the ME6
 // surround ratio, the longitudinal uniformity of the wet-road classes): it gets no
 // verdict. A figure the calculation did not produce (a zone not calculated, TI or SR
@@ -29,6 +35,8 @@
 namespace norvak {
 
 struct TZona;
+struct TEstudio;
+struct En13201ZoneFigures;
 
 enum class Verdict
 {
@@ -55,6 +63,7 @@ enum class RequiredFigure
     Emed, // average illuminance, lux (S and CE classes)
     Emin, // minimum illuminance, lux
     U0E,  // illuminance overall uniformity
+    EIR,  // edge illuminance ratio (the SR column under the EN 13201-3 method)
 };
 
 struct Requirement
@@ -75,7 +84,20 @@ struct Requirement
 // its requirement row; empty when the zone has no class with requirements.
 // `calculated`: the zone's figures come from a current calculation (otherwise every
 // verdict is NotComputed).
-std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated = true);
+// `standard`: the zone's EN 13201-3 figures when the study was calculated by that
+// method (nullptr: the classic figures).
+std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated = true,
+                                        const En13201ZoneFigures* standard = nullptr);
+// The verdicts of a study's zone by the method its figures were calculated with.
+std::vector<Requirement> StudyZoneCompliance(const TEstudio& study, int slot, bool calculated = true);
+
+// The figure that answers a requirement, by the method given as above; none when it
+// was not computed.
+std::optional<double> JudgedFigure(const TZona& zone, RequiredFigure figure,
+                                   const En13201ZoneFigures* standard = nullptr);
+// The zone's EN 13201-3 figures when the study was calculated by that method, else
+// nullptr.
+const En13201ZoneFigures* StandardFiguresOf(const TEstudio& study, int slot);
 
 // The verdict of `value` against `required` at `decimals` decimals; NotComputed when
 // there is no value.
@@ -90,7 +112,7 @@ const char* VerdictMark(Verdict verdict);
 // "Cumple", "No cumple", "Sin calcular" in the language.
 std::string VerdictText(Verdict verdict, int language);
 
-// The key of a figure: "Lm", "U0", "Ul", "TI", "SR", "Em", "Emin" (the two overall
+// The key of a figure: "Lm", "U0", "Ul", "TI", "SR", "EIR", "Em", "Emin" (the two overall
 // uniformities are both "U0", the two average illuminances both "Em").
 const char* FigureKey(RequiredFigure figure);
 

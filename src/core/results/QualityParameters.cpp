@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
 #include "core/model/Estudio.h"
+#include "core/results/StandardTables.h"
 
 #include <algorithm>
 
@@ -61,6 +62,26 @@ QualityParameters::QualityParameters(const TEstudio& study, int kind, RoadClassi
     }
 }
 
+CalcMethod QualityParameters::method() const
+{
+    return ResultsMethod(study_, area_);
+}
+
+std::string QualityParameters::methodLine() const
+{
+    return MethodLine(method(), language_);
+}
+
+bool QualityParameters::standardFigures() const
+{
+    return !area_ && study_.en13201.computed;
+}
+
+std::string QualityParameters::globalCaption() const
+{
+    return GlobalCaption(study_, language_);
+}
+
 bool QualityParameters::showsEnergy() const
 {
     return language_ == kSpanish || language_ == kCatalan;
@@ -95,7 +116,7 @@ bool QualityParameters::showsLanes() const
 std::vector<int> QualityParameters::lanePages() const
 {
     std::vector<int> pages;
-    if (!showsLanes()) {
+    if (!showsLanes() || standardFigures()) {
         return pages;
     }
     const TZona& z = *chosenZone();
@@ -130,19 +151,77 @@ TextTable QualityParameters::energyTable() const
     return EnergyTable(study_.zonas.eficiencia, language_);
 }
 
+const En13201ZoneFigures* QualityParameters::chosenStandardFigures() const
+{
+    return standardFigures() && zone_ >= 0 ? &study_.en13201.zones[static_cast<size_t>(zone_)] : nullptr;
+}
+
 TextTable QualityParameters::zoneTable() const
 {
     const TZona* z = chosenZone();
+    if (const En13201ZoneFigures* f = chosenStandardFigures()) {
+        return En13201ZoneTable(*f, language_);
+    }
     return z ? ZoneTable(*z, area_, language_) : TextTable();
 }
 
 TextTable QualityParameters::laneTable() const
 {
+    if (const En13201ZoneFigures* f = chosenStandardFigures()) {
+        return showsLanes() ? En13201LaneTable(*f, language_) : TextTable();
+    }
     const TZona* z = chosenZone();
     if (z == nullptr || lane_ < 0) {
         return {};
     }
     return LaneTable(z->lanes[static_cast<size_t>(lane_)], language_);
+}
+
+TextTable QualityParameters::glareTable() const
+{
+    const En13201ZoneFigures* f = chosenStandardFigures();
+    if (f == nullptr) {
+        return GlareTable(glare());
+    }
+    TextTable rows = {{"TI", FigureText(f->ti, 1, language_, " %")},
+                      {"L velo", FigureText(f->lv, 3, language_, " cd/m²")}};
+    for (std::vector<std::string>& row : En13201EdgeTable(*f, language_)) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string QualityParameters::fieldLine() const
+{
+    const En13201ZoneFigures* f = chosenStandardFigures();
+    if (f == nullptr) {
+        return {};
+    }
+    std::string line = FieldText(*f, language_);
+    if (const std::string row = ReferenceRowText(*f, language_); !row.empty()) {
+        line += "; " + row;
+    }
+    return line;
+}
+
+bool QualityParameters::showsIndicators() const
+{
+    return !area_ && study_.indicators.computed;
+}
+
+std::string QualityParameters::indicatorsCaption() const
+{
+    return IndicatorsCaption(study_.indicators, language_);
+}
+
+TextTable QualityParameters::indicatorsTable() const
+{
+    return showsIndicators() ? IndicatorsTable(study_.indicators, language_) : TextTable();
+}
+
+TextTable QualityParameters::indicatorAreasTable() const
+{
+    return showsIndicators() ? IndicatorAreasTable(study_, language_) : TextTable();
 }
 
 GlareTexts QualityParameters::glare() const
@@ -156,7 +235,8 @@ std::vector<Requirement> QualityParameters::compliance(int slot) const
     if (slot < 0 || slot >= kMaxZones) {
         return {};
     }
-    return ZoneCompliance(study_.zonas.zonas[static_cast<size_t>(slot)], calculated_);
+    return area_ ? ZoneCompliance(study_.zonas.zonas[static_cast<size_t>(slot)], calculated_)
+                 : StudyZoneCompliance(study_, slot, calculated_);
 }
 
 bool QualityParameters::judged(int slot) const
@@ -181,7 +261,12 @@ std::vector<RequirementLine> QualityParameters::requirementLines() const
     for (const std::string& part : SplitClasses(z->requirements.lightingClass)) {
         const RequirementRow row = RequirementRowFor(tables_, part, language_);
         if (row.table != ClassTable::None && row.table != shownTable) {
-            lines.push_back({RequirementLine::Kind::Heading, RequirementHeadings(row.table, language_), {}, {}});
+            std::vector<std::string> headings = RequirementHeadings(row.table, language_);
+            // The EN method answers the surround ratio column with the edge illuminance ratio.
+            if (row.table == ClassTable::ME && standardFigures() && headings.size() > 5) {
+                headings[5] = "EIR";
+            }
+            lines.push_back({RequirementLine::Kind::Heading, std::move(headings), {}, {}});
             shownTable = row.table;
         }
         // A class the tables do not list keeps its name, so the user sees which one.
@@ -241,21 +326,30 @@ std::string QualityParameters::verdictLine() const
 
 std::string QualityParameters::tsv() const
 {
-    std::string out;
-    appendSection(out, TextOf(550, language_), globalTable());
+    std::string out = methodLine() + '\n';
+    appendSection(out, globalCaption(), globalTable());
     if (showsEnergy()) {
         appendSection(out, TextOf(565, language_), energyTable());
+    }
+    if (showsIndicators()) {
+        appendSection(out, indicatorsCaption(), indicatorsTable());
+        out += ToTsv(indicatorAreasTable());
     }
     const TZona* z = chosenZone();
     if (z == nullptr) {
         return out;
     }
     appendSection(out, TextOf(563, language_) + '\t' + z->name, zoneTable());
+    if (const std::string field = fieldLine(); !field.empty()) {
+        out += field + '\n';
+    }
     if (showsLanes()) {
-        if (lane_ >= 0) {
+        if (standardFigures()) {
+            appendSection(out, CaptionOf(LanguageBase(language_) + 559), laneTable());
+        } else if (lane_ >= 0) {
             appendSection(out, laneCaption(lane_), laneTable());
         }
-        appendSection(out, TextOf(561, language_), GlareTable(glare()));
+        appendSection(out, TextOf(561, language_), glareTable());
     }
     TextTable requirements;
     for (const RequirementLine& line : requirementLines()) {

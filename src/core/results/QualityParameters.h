@@ -6,8 +6,15 @@
 // Road and ambient studies show per zone the horizontal illuminance and luminance,
 // the lanes and the glare box; area studies also the vertical illuminance, and no
 // lanes or glare. The energy page belongs to the Spanish and Catalan interfaces.
+//
+// A road study calculated by the EN 13201-3 method shows each zone's figures on the
+// method's field: its illuminances, one table of all lanes with the observer in each
+// and the operative values, the edge illuminance ratio and the glare observer; the
+// class is judged on them (EIR in place of SR). Road and ambient studies also show
+// their EN 13201-5 energy indicators, whichever the method.
 #pragma once
 
+#include "core/model/En13201Figures.h"
 #include "core/requirements/RoadClassSelection.h"
 #include "core/results/Compliance.h"
 #include "core/results/QualityTables.h"
@@ -45,6 +52,13 @@ public:
                       bool calculated = true);
 
     bool areaStudy() const { return area_; }
+    // The method that produced the figures, and the line naming it.
+    CalcMethod method() const;
+    std::string methodLine() const;
+    // Whether the zones show the EN 13201-3 figures (a road study calculated by it).
+    bool standardFigures() const;
+    // The caption of the study-wide table.
+    std::string globalCaption() const;
     bool showsEnergy() const;
     int language() const { return language_; }
 
@@ -60,7 +74,8 @@ public:
     // Whether the chosen zone has lanes (road and ambient studies only): the glare box,
     // lane pages and lane table show.
     bool showsLanes() const;
-    // Lane indexes (0..4) of the chosen zone that have a page: in use with an outline.
+    // Lane indexes (0..4) of the chosen zone that have a page: in use with an outline;
+    // none under the EN method, whose lane table holds every lane.
     std::vector<int> lanePages() const;
     // The chosen lane index, -1 when the chosen zone has no lanes.
     int lane() const { return lane_; }
@@ -71,10 +86,23 @@ public:
 
     TextTable globalTable() const;
     TextTable energyTable() const;
-    // The chosen zone's and lane's tables (empty when there is none).
+    // The chosen zone's and lane's tables (empty when there is none); under the EN
+    // method the zone's field illuminances and the table of all its lanes.
     TextTable zoneTable() const;
     TextTable laneTable() const;
     GlareTexts glare() const;
+    // The glare box as label and value rows: "L velo", "TI", "G", "SR"; under the EN
+    // method TI, "L velo", the edge illuminance ratios and the glare observer.
+    TextTable glareTable() const;
+    // Under the EN method the chosen zone's field of calculation (and reference row),
+    // else empty.
+    std::string fieldLine() const;
+
+    // The EN 13201-5 indicators (road and ambient studies that have them).
+    bool showsIndicators() const;
+    std::string indicatorsCaption() const;
+    TextTable indicatorsTable() const;
+    TextTable indicatorAreasTable() const;
 
     // The requirements of the chosen zone's lighting class: for each class of its text
     // (parts between "/") a class line, preceded by a heading line whenever the class
@@ -95,6 +123,7 @@ public:
 
 private:
     const TZona* chosenZone() const;
+    const En13201ZoneFigures* chosenStandardFigures() const;
 
     const TEstudio& study_;
     RoadClassification tables_;

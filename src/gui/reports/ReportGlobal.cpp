@@ -1,4 +1,5 @@
 #include "core/photometry/Catalogue.h"
+#include "core/results/StandardTables.h"
 #include "gui/reports/ReportResults.h"
 #include "gui/results/ResultsGrid.h"
 
@@ -60,6 +61,36 @@ void efficiencyBox(ReportContext& c, double y)
     page.setFont(c.fonts.body);
 }
 
+// The calculation method under the efficiency box.
+void methodLine(ReportContext& c)
+{
+    c.page.setFont(plainFont(9));
+    const bool area = c.kind == ReportKind::Area;
+    c.page.textOut(MethodLine(ResultsMethod(c.study, area), c.language), kEfficiencyTop + 15 + 1.5, 0,
+                   c.page.width());
+    c.page.setFont(c.fonts.body);
+}
+
+// The EN 13201-5 indicators: title, label/value rows, the lit areas table.
+void indicatorsBlock(ReportContext& c, const IndicatorsBlock& b, double y)
+{
+    TImpresora& page = c.page;
+    const double width = page.width();
+    page.setFont(plainFont(10, true));
+    page.textOut(b.caption, y, 0, width);
+    y += kTitleHeight;
+    page.setFont(plainFont(9));
+    for (const auto& row : b.values) {
+        page.textOut(row[0], y, 0, 80);
+        page.textOut(row[1], y, 82, width - 82);
+        y += kTableRow;
+    }
+    y += kIndicatorsGap;
+    const std::vector<double> widths = {std::max(30.0, width - 4 * 30), 30, 30, 30, 30};
+    drawTable(c, b.areas, 0, b.areas.size() - 1, y, 0, widths, kTableRow);
+    page.setFont(c.fonts.body);
+}
+
 void zoneBlock(ReportContext& c, const ZoneResults& z, double y)
 {
     TImpresora& page = c.page;
@@ -115,7 +146,11 @@ void zoneBlock(ReportContext& c, const ZoneResults& z, double y)
     y = below + 2;
 
     if (!z.lanes.empty()) {
-        const std::vector<double> widths(z.lanes.front().size(), std::min(24.0, width / 7));
+        // Values 24 mm wide; the label column takes what is left, up to 36 mm (the
+        // operative values' label of the EN method's lane table).
+        const double cell = std::min(24.0, width / 7);
+        std::vector<double> widths(z.lanes.front().size(), cell);
+        widths[0] = std::max(cell, std::min(36.0, width - cell * static_cast<double>(widths.size() - 1) - 2));
         drawTable(c, z.lanes, 0, z.lanes.size() - 1, y, 0, widths, kTableRow);
     }
 }
@@ -130,11 +165,13 @@ void drawGlobalResults(ReportContext& c)
     };
     const std::vector<std::vector<std::string>> luminaires = LuminaireCharacteristics(
         c.study, MinimumLuminaireEfficiency(c.eficienciaIni, c.studyKind), catalogueRow, c.language);
-    const GlobalLayout layout = GlobalResultsLayout(zones, luminaires.size() - 1, c.reportPage());
+    const IndicatorsBlock indicators = GlobalIndicators(c.study, c.kind, c.language);
+    const GlobalLayout layout = GlobalResultsLayout(zones, luminaires.size() - 1, c.reportPage(), indicators);
 
     int page = 0;
     globalTitle(c);
     efficiencyBox(c, kEfficiencyTop);
+    methodLine(c);
     const auto pageFor = [&](int p) {
         while (page < p) {
             globalTitle(c);
@@ -144,6 +181,10 @@ void drawGlobalResults(ReportContext& c)
     for (size_t i = 0; i < zones.size(); ++i) {
         pageFor(layout.zones[i].page);
         zoneBlock(c, zones[i], layout.zones[i].top);
+    }
+    if (layout.indicators) {
+        pageFor(layout.indicators->page);
+        indicatorsBlock(c, indicators, layout.indicators->top);
     }
 
     pageFor(layout.luminaireTitle.page);

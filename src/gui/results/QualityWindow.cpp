@@ -44,6 +44,7 @@ constexpr int kExportWritten = 5608;
 constexpr int kCopyHint = 5610;
 constexpr int kExportFailed = 5611;
 constexpr int kExportHint = 5612;
+constexpr int kIndicatorsTab = 6140;
 
 QLabel* taggedLabel(QWidget* parent, const char* name, int tag)
 {
@@ -64,6 +65,20 @@ ResultsGrid* grid(QWidget* parent, const char* name)
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// A table of label and value rows, without heading row.
+QVector<ResultsGrid::Row> labelRows(const TextTable& table)
+{
+    QVector<ResultsGrid::Row> rows;
+    for (const auto& cells : table) {
+        ResultsGrid::Row row;
+        for (const std::string& text : cells) {
+            row.cells.push_back({fromUtf8(text), std::nullopt});
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace
@@ -93,11 +108,26 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     setTag(tse, 565);
     gridEnerg_ = grid(tse, "GridEnerg");
     (new QVBoxLayout(tse))->addWidget(gridEnerg_);
+    // The EN 13201-5 indicators: the installation's, then each lit area's.
+    indicatorsPage_ = new QWidget;
+    indicatorsPage_->setObjectName("TSI");
+    gridIndic_ = grid(indicatorsPage_, "GridIndicadores");
+    gridIndic_->setMinimumRows(0);
+    gridIndicAreas_ = grid(indicatorsPage_, "GridIndicadoresZonas");
+    gridIndicAreas_->setMinimumRows(0);
+    auto* indicatorsLayout = new QVBoxLayout(indicatorsPage_);
+    indicatorsLayout->setSpacing(4);
+    indicatorsLayout->addWidget(gridIndic_);
+    indicatorsLayout->addWidget(gridIndicAreas_);
+    indicatorsLayout->addStretch(1);
     pageControl1_->addTab(tsl, QString());
     pageControl1_->addTab(tse, QString());
-    for (QWidget* page : {tsl, tse}) {
+    pageControl1_->addTab(indicatorsPage_, QString());
+    for (QWidget* page : {tsl, tse, indicatorsPage_}) {
         page->layout()->setContentsMargins(4, 4, 4, 4);
     }
+    method_ = new QLabel(this);
+    method_->setObjectName("lblMetodo");
 
     // The picture in its frame.
     const QSize pictureSize = road ? QSize(271, 279) : QSize(231, 167);
@@ -126,6 +156,9 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     zonePage->setObjectName("ZonePage");
     zonePage->setFrameShape(QFrame::StyledPanel);
     gridZona_ = grid(zonePage, "GridZona");
+    field_ = new QLabel(zonePage);
+    field_->setObjectName("lblCampo");
+    field_->setWordWrap(true);
 
     // The lanes of the chosen zone (road studies): tabs over the lane's table.
     if (road) {
@@ -155,10 +188,12 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
         groupBox7_->setObjectName("GroupBox7");
         setTag(groupBox7_, 561);
         auto* glare = new QGridLayout(groupBox7_);
-        static constexpr std::array<const char*, 4> kNames{"CLv", "CTI", "CG", "CSR"};
-        static constexpr std::array<const char*, 4> kCaptions{"L velo", "TI", "G", "SR"};
-        for (size_t k = 0; k < 4; ++k) {
-            auto* caption = new QLabel(QString::fromLatin1(kCaptions[k]), groupBox7_);
+        // Rows filled from the study: the classic L velo, TI, G and SR, or the EN
+        // method's figures.
+        static constexpr std::array<const char*, kGlareRows> kNames{"CLv", "CTI", "CG", "CSR", "CE1", "CE2"};
+        for (size_t k = 0; k < kGlareRows; ++k) {
+            auto* caption = new QLabel(groupBox7_);
+            glareCaptions_[k] = caption;
             auto* value = new QLabel(QStringLiteral("---"), groupBox7_);
             value->setObjectName(kNames[k]);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -193,6 +228,7 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     auto* zoneColumn = new QVBoxLayout;
     zoneColumn->addSpacing(road ? laneTabs_->sizeHint().height() : 0);
     zoneColumn->addWidget(gridZona_);
+    zoneColumn->addWidget(field_);
     zoneColumn->addStretch(1);
     zoneTables->addLayout(zoneColumn, 1);
     if (laneBox_ != nullptr) {
@@ -223,7 +259,10 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     // Layout: the study-wide figures beside the picture, the zones below across the
     // whole window, the buttons at the bottom.
     auto* global = new QVBoxLayout;
-    global->addWidget(label2_);
+    auto* captions = new QHBoxLayout;
+    captions->addWidget(label2_, 1);
+    captions->addWidget(method_);
+    global->addLayout(captions);
     global->addWidget(pageControl1_);
     global->addStretch(1);
     global->addWidget(label44_);
@@ -270,6 +309,7 @@ void QualityWindow::applyTexts()
 {
     TranslateControls(this);
     paramLumin_->setTitle(Text(kRequirementsCaption));
+    pageControl1_->setTabText(2, Text(kIndicatorsTab));
     copiar_->setToolTip(LongHint(Text(kCopyHint)));
     exportar_->setToolTip(LongHint(Text(kExportHint)));
 }
@@ -300,6 +340,16 @@ void QualityWindow::reload()
     }
     gridGlobal_->setTable(state_->globalTable());
     gridEnerg_->setTable(state_->energyTable());
+    label2_->setText(fromUtf8(state_->globalCaption()));
+    method_->setText(fromUtf8(state_->methodLine()));
+    const bool indicators = state_->showsIndicators();
+    pageControl1_->setTabVisible(2, indicators);
+    if (!indicators && pageControl1_->currentIndex() == 2) {
+        pageControl1_->setCurrentIndex(0);
+    }
+    pageControl1_->setTabToolTip(2, indicators ? fromUtf8(state_->indicatorsCaption()) : QString());
+    gridIndic_->setRows(labelRows(state_->indicatorsTable()));
+    gridIndicAreas_->setTable(state_->indicatorAreasTable());
     refillZoneTabs();
     pageChanged();
 }
@@ -359,6 +409,9 @@ void QualityWindow::chooseLanePage(int index)
 void QualityWindow::pageChanged()
 {
     gridZona_->setTable(state_->zoneTable());
+    const std::string field = state_->fieldLine();
+    field_->setText(fromUtf8(field));
+    field_->setVisible(!field.empty());
 
     if (road_) {
         const bool lanes = state_->showsLanes();
@@ -376,11 +429,15 @@ void QualityWindow::pageChanged()
             }
         }
         filling_ = false;
+        laneTabs_->setVisible(laneTabs_->count() > 0);
         gridCarril_->setTable(state_->laneTable());
-        const GlareTexts glare = state_->glare();
-        const std::array<const std::string*, 4> texts{&glare.lv, &glare.ti, &glare.g, &glare.sr};
-        for (size_t k = 0; k < 4; ++k) {
-            glareValues_[k]->setText(fromUtf8(*texts[k]));
+        const TextTable glare = state_->glareTable();
+        for (size_t k = 0; k < kGlareRows; ++k) {
+            const bool shown = k < glare.size() && glare[k].size() == 2;
+            glareCaptions_[k]->setVisible(shown);
+            glareValues_[k]->setVisible(shown);
+            glareCaptions_[k]->setText(shown ? fromUtf8(glare[k][0]) : QString());
+            glareValues_[k]->setText(shown ? fromUtf8(glare[k][1]) : QString());
         }
     }
 

@@ -3,11 +3,15 @@
 // show comes from the engine's QualityParameters; the window lays it out, draws the
 // small 3-D picture and forwards the user's choices.
 //
+// - The calculation method that produced the figures, beside the study-wide caption.
 // - "Parámetros globales": the study-wide table and, in Spanish and Catalan, the
-//   energy page.
+//   energy page; road and ambient studies with EN 13201-5 indicators get their page.
 // - "Zonas de estudio": one tab per zone that has an outline and is calculated, its
 //   caption carrying the zone's verdict mark and colour; the zone's table, and for road
-//   and ambient studies its lanes (one tab each) and its glare box.
+//   and ambient studies its lanes (one tab each) and its glare box. Under the EN
+//   13201-3 method: the zone's field of calculation, one table of all its lanes with
+//   the operative values, and the edge illuminance ratios and glare observer in the
+//   glare box.
 // - "Parámetros luminotécnicos": the requirements of the zone's class, the computed
 //   line with a mark per required figure, and the zone's verdict.
 // - Copy puts every shown table on the clipboard as tab-separated text; "Export CSV..."
@@ -71,11 +75,19 @@ public:
     QTabBar* laneTabs() const { return laneTabs_; }
     ResultsGrid* globalGrid() const { return gridGlobal_; }
     ResultsGrid* energyGrid() const { return gridEnerg_; }
+    ResultsGrid* indicatorsGrid() const { return gridIndic_; }
+    ResultsGrid* indicatorAreasGrid() const { return gridIndicAreas_; }
+    QLabel* methodLabel() const { return method_; }
+    QLabel* globalCaption() const { return label2_; }
+    QLabel* fieldLabel() const { return field_; }
     ResultsGrid* zoneGrid() const { return gridZona_; }
     ResultsGrid* laneGrid() const { return gridCarril_; }
     ResultsGrid* requirementsGrid() const { return sgParamViario_; }
     QGroupBox* glareBox() const { return groupBox7_; }
-    QLabel* glareLabel(int k) const { return glareValues_[static_cast<size_t>(k)]; } // Lv, TI, G, SR
+    // The k-th row of the glare box, its caption and its value (classic: Lv, TI, G, SR).
+    QLabel* glareLabel(int k) const { return glareValues_[static_cast<size_t>(k)]; }
+    QLabel* glareCaption(int k) const { return glareCaptions_[static_cast<size_t>(k)]; }
+    static constexpr int kGlareRows = 6;
     QLabel* verdictLabel() const { return verdict_; }
     const QImage& picture() const { return image_; }
 
@@ -116,7 +128,13 @@ private:
     QTabBar* zoneTabs_;
     ResultsGrid* gridZona_;
     QGroupBox* groupBox7_ = nullptr;
-    std::array<QLabel*, 4> glareValues_{};
+    std::array<QLabel*, kGlareRows> glareCaptions_{};
+    std::array<QLabel*, kGlareRows> glareValues_{};
+    QLabel* method_;
+    QLabel* field_;
+    QWidget* indicatorsPage_;
+    ResultsGrid* gridIndic_;
+    ResultsGrid* gridIndicAreas_;
     QWidget* laneBox_ = nullptr;
     QTabBar* laneTabs_ = nullptr;
     ResultsGrid* gridCarril_ = nullptr;

@@ -2,6 +2,7 @@
 // precision, which figure answers which requirement, and figures not computed.
 #include "core/results/Compliance.h"
 
+#include "core/model/Estudio.h"
 #include "core/model/Zona.h"
 
 #include <gtest/gtest.h>
@@ -198,4 +199,73 @@ TEST(Compliance, IlluminanceClasses)
     EXPECT_EQ(v[1].column, 2);
     EXPECT_EQ(v[1].verdict, Verdict::NotMet);
     EXPECT_STREQ(FigureKey(v[1].figure), "U0");
+}
+
+// Under the EN 13201-3 method the verdicts take the method's operative figures, the
+// edge illuminance ratio in the SR column and the field's illuminances; the classic
+// figures of the same zone (set to the opposite verdicts here) must not count.
+TEST(Compliance, StandardMethodJudgesItsOwnFigures)
+{
+    TEstudio study;
+    TZona& z = study.zonas.zonas[1];
+    z = calculatedZone();
+    setME(z, 1.0, 0.4, 0.6, 15, 0.5);
+    addLanes(z, {0.9f, 0.9f});
+    z.lum.avg = 0.8f;        // classic: fails Lm
+    z.lum.minOverAvg = 0.6f; // passes U0
+    z.ti = 10;               // passes TI
+    z.sr = 0.7f;             // passes SR
+    z.requirements.sClass = "S3";
+    z.requirements.lightingClass = "ME3b/S3";
+    z.requirements.sEmed = 7.5;
+    z.requirements.sEmin = 1.5;
+    z.eh.avg = 5;  // classic: fails
+    z.eh.min = 2;
+
+    En13201ZoneFigures& f = study.en13201.zones[1];
+    f.computed = true;
+    f.laneCount = 2;
+    f.lav = 1.004f; // shown as 1.00: meets
+    f.uo = 0.38f;   // fails
+    f.ul = 0.64f;
+    f.ti = 15.06f;  // shown as 15.1: fails
+    f.eir = 0.49f;  // fails the SR column's 0.5
+    f.eh.avg = 7.5f;
+    f.eh.min = 1.2f;
+
+    // Classic while the study holds no EN results.
+    std::vector<Requirement> v = StudyZoneCompliance(study, 1);
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ(find(v, RequiredFigure::Lm)->verdict, Verdict::NotMet);
+    EXPECT_NE(find(v, RequiredFigure::SR), nullptr);
+
+    study.en13201.computed = true;
+    v = StudyZoneCompliance(study, 1);
+    ASSERT_EQ(v.size(), 7u);
+    const struct
+    {
+        RequiredFigure figure;
+        double value;
+        Verdict verdict;
+    } expected[] = {
+        {RequiredFigure::Lm, 1.004f, Verdict::Met},     {RequiredFigure::U0L, 0.38f, Verdict::NotMet},
+        {RequiredFigure::Ul, 0.64f, Verdict::Met},      {RequiredFigure::TI, 15.06f, Verdict::NotMet},
+        {RequiredFigure::EIR, 0.49f, Verdict::NotMet},  {RequiredFigure::Emed, 7.5f, Verdict::Met},
+        {RequiredFigure::Emin, 1.2f, Verdict::NotMet},
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i].figure, expected[i].figure) << i;
+        EXPECT_EQ(v[i].value, std::optional<double>(expected[i].value)) << i;
+        EXPECT_EQ(v[i].verdict, expected[i].verdict) << i;
+    }
+    EXPECT_EQ(v[4].column, 5);
+    EXPECT_STREQ(FigureKey(v[4].figure), "EIR");
+
+    // A zone the method left without figures (its TI, or the whole zone) is not judged.
+    f.ti = -1;
+    EXPECT_EQ(find(StudyZoneCompliance(study, 1), RequiredFigure::TI)->verdict, Verdict::NotComputed);
+    f.computed = false;
+    for (const Requirement& q : StudyZoneCompliance(study, 1)) {
+        EXPECT_EQ(q.verdict, Verdict::NotComputed) << FigureKey(q.figure);
+    }
 }

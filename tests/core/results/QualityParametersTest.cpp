@@ -242,7 +242,9 @@ TEST_F(QualityParametersTest, CopiesTheShownTablesAsTabSeparatedText)
     QualityParameters q = make(kSpanish);
     q.chooseZone(1);
     q.chooseLane(1);
-    const std::string expected = "Parámetros globales:\n"
+    const std::string expected = "Método de cálculo: Clásico\n"
+                                 "\n"
+                                 "Parámetros globales:\n"
                                  "\tIluminancias horizontales\n"
                                  "Máxima\t64,4 (lux)\n"
                                  "Media\t32,2 (lux)\n"
@@ -292,4 +294,129 @@ TEST_F(QualityParametersTest, CopiesTheShownTablesAsTabSeparatedText)
     EXPECT_EQ(en.find("GLOBAL RESULTS"), std::string::npos);
     EXPECT_NE(en.find("Average\t21.5 (lux)\t1.42 (cd/m²)\n"), std::string::npos);
     EXPECT_NE(en.find("Calculated\t21.5 lux ✔\t16.2 lux ✔\n"), std::string::npos);
+}
+
+// A road study calculated by the EN 13201-3 method: the zone shows the method's field,
+// its lane table and edge ratios, the class is judged on them with EIR in the SR
+// column, and the EN 13201-5 indicators show (figures set by hand).
+TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
+{
+    study.method = CalcMethod::En13201;
+    study.en13201.computed = true;
+    En13201ZoneFigures& walk = study.en13201.zones[0];
+    walk.computed = true;
+    walk.referenceRow = 1;
+    walk.fieldStart = 0;
+    walk.fieldLength = 30;
+    walk.pointsAlong = 10;
+    walk.pointsAcross = 3;
+    walk.eh = {28.14f, 19.05f, 1.2f, 0.063f, 0.0426f}; // Emin fails S3 here, not in the grid
+    En13201ZoneFigures& road = study.en13201.zones[1];
+    road.computed = true;
+    road.referenceRow = 1;
+    road.fieldStart = 12.5f;
+    road.fieldLength = 30;
+    road.pointsAlong = 10;
+    road.pointsAcross = 6;
+    road.eh = {60.2f, 35.26f, 21.0f, 0.5956f, 0.3488f};
+    road.laneCount = 2;
+    road.lanes[0] = {1.75f, 2.514f, 0.702f, 0.61f, 0.2913f, 14.47f};
+    road.lanes[1] = {5.25f, 2.531f, 0.698f, 0.594f, 0.2741f, 13.9f};
+    road.lav = 2.514f;
+    road.uo = 0.698f;
+    road.ul = 0.594f;
+    road.ti = 14.47f;
+    road.lv = 0.2913f;
+    road.glareObserverDistance = 23.375f;
+    road.eir = 0.612f;
+    road.eirLower = 0.612f;
+    road.eirUpper = 0.853f;
+    EnergyIndicators& e = study.indicators;
+    e.computed = true;
+    e.method = CalcMethod::En13201;
+    e.length = 30;
+    e.power = 141.5f;
+    e.area = 270;
+    e.pdi = 0.011923f;
+    e.aeci = 1.5521f;
+    e.energy = 419.06f;
+    e.profile.periods = {{1500, 100}, {2500, 50}};
+    e.areas = {{0, 60, 19.05f, 0, -1}, {1, 210, 35.26f, 141.5f, 0.019113f}};
+
+    QualityParameters q = make(kSpanish);
+    EXPECT_TRUE(q.standardFigures());
+    EXPECT_EQ(q.methodLine(), "Método de cálculo: EN 13201-3 (2015)");
+    EXPECT_EQ(q.globalCaption(), "Parámetros globales (Clásico):");
+    EXPECT_EQ(q.fieldLine(), "Campo de cálculo: x 0,00 – 30,00 m, 10 x 3 puntos; Fila de referencia: zona 1");
+    EXPECT_EQ(q.zoneTable()[2], (std::vector<std::string>{"Media", "19,0 (lux)"}));
+    EXPECT_FALSE(q.showsLanes()); // the sidewalk
+    EXPECT_EQ(q.verdictLine(), "✘ S3: No cumple");
+    q.chooseZone(1);
+    EXPECT_TRUE(q.showsLanes());
+    EXPECT_TRUE(q.lanePages().empty()); // one table holds every lane
+    const TextTable lanes = {
+        {"", "Lav", "U0", "Ul", "Lv", "TI"},
+        {"Carril 1", "2,51 cd/m²", "0,70", "0,61", "0,291 cd/m²", "14,5 %"},
+        {"Carril 2", "2,53 cd/m²", "0,70", "0,59", "0,274 cd/m²", "13,9 %"},
+        {"Valores operativos", "2,51 cd/m²", "0,70", "0,59", "0,291 cd/m²", "14,5 %"},
+    };
+    EXPECT_EQ(q.laneTable(), lanes);
+    const TextTable glare = {
+        {"TI", "14,5 %"},
+        {"L velo", "0,291 cd/m²"},
+        {"Relación de iluminancia de borde EIR", "0,61"},
+        {"Borde inferior", "0,61"},
+        {"Borde superior", "0,85"},
+        {"Observador de deslumbramiento", "23,38 m antes del campo"},
+    };
+    EXPECT_EQ(q.glareTable(), glare);
+
+    const std::vector<RequirementLine> lines = q.requirementLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].cells.back(), "EIR");
+    EXPECT_EQ(lines[2].cells,
+              (std::vector<std::string>{"Calculado", "2,51 cd/m²", "0,70", "0,59", "14,5 %", "0,61"}));
+    using V = Verdict;
+    EXPECT_EQ(lines[2].verdicts, (std::vector<V>{V::NotComputed, V::Met, V::Met, V::NotMet, V::Met, V::Met}));
+
+    ASSERT_TRUE(q.showsIndicators());
+    EXPECT_EQ(q.indicatorsCaption(), "Indicadores energéticos EN 13201-5 (2015) (EN 13201-3 (2015))");
+    const TextTable indicators = {
+        {"Densidad de potencia DP", "0,0119 W/(lx·m²)"},
+        {"Consumo energético anual DE", "1,552 kWh/(m²·a)"},
+        {"Potencia instalada", "141,5 W"},
+        {"Superficie iluminada", "270,0 m²"},
+        {"Energía anual", "419,1 kWh"},
+        {"Perfil de funcionamiento", "1500@100;2500@50"},
+        {"Horas a plena potencia", "2750 h"},
+        {"Flujo luminoso constante", "no"},
+    };
+    EXPECT_EQ(q.indicatorsTable(), indicators);
+    const TextTable areas = {
+        {"", "Superficie iluminada", "Eav", "Potencia instalada", "PDI"},
+        {"Zona 0: Acera", "60,0 m²", "19,05 lux", "0,0 W", "-"},
+        {"Zona 1: Calzada", "210,0 m²", "35,26 lux", "141,5 W", "0,0191"},
+    };
+    EXPECT_EQ(q.indicatorAreasTable(), areas);
+
+    const std::string tsv = q.tsv();
+    EXPECT_EQ(tsv.rfind("Método de cálculo: EN 13201-3 (2015)\n", 0), 0u);
+    EXPECT_NE(tsv.find("Carril\n\tLav\tU0\tUl\tLv\tTI\nCarril 1\t"), std::string::npos);
+    EXPECT_NE(tsv.find("Densidad de potencia DP\t0,0119 W/(lx·m²)\n"), std::string::npos);
+
+    // The classic method: the same study shows its grids, SR, and still the indicators.
+    study.en13201 = {};
+    study.method = CalcMethod::Classic;
+    study.indicators.method = CalcMethod::Classic;
+    QualityParameters classic = make(kEnglish);
+    classic.chooseZone(1);
+    EXPECT_EQ(classic.methodLine(), "Calculation method: Classic");
+    EXPECT_EQ(classic.globalCaption(), "Global parameters:");
+    EXPECT_TRUE(classic.fieldLine().empty());
+    EXPECT_EQ(classic.lanePages(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(classic.requirementLines()[0].cells.back(), "SR");
+    EXPECT_EQ(classic.glareTable()[3], (std::vector<std::string>{"SR", "0.29"}));
+    EXPECT_EQ(classic.indicatorsCaption(), "EN 13201-5 (2015) energy indicators (Classic)");
+    // Area studies have no indicators.
+    EXPECT_FALSE(make(kEnglish, kStudyArea).showsIndicators());
 }
