@@ -20,6 +20,7 @@
 #include "gui/dialogs/RoadOptimiserDialog.h"
 #include "gui/lines/Formlin.h"
 #include "gui/project/Formdatpry.h"
+#include "gui/view/DxfPainting.h"
 #include "gui/view/Formdxf.h"
 #include "gui/reports/Formimpr.h"
 #include "gui/results/Formresultados.h"
@@ -105,6 +106,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     setWindowIcon(CommandIcon("norvak"));
     // Every study window draws the results of its last calculation over the scene.
     TfrmVista::setOverlayPainter(drawResultOverlay);
+    // The area results window's picture shows the study's drawing background.
+    QualityWindow::setBackgroundPainter([](Canvas& canvas, const TObservador& camera, TEstudio& study) {
+        drawDxfBackground(canvas, camera, TDatos::Instance().colours, study.superficie);
+    });
     mdi_->setObjectName("MDIArea");
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -787,11 +792,13 @@ void TfrmPrincipal::ImpBtnClick()
     const TDatos& datos = TDatos::Instance();
     ReportWindow& window = datos.project.studyKind == kStudyArea ? areaReportWindow() : roadReportWindow();
     std::vector<TEstudio*> studies;
+    std::vector<bool> layers;
     for (TfrmVista* view : views) {
         studies.push_back(&view->estudio());
+        layers.push_back(view->showsLayers());
     }
     TEstudio* current = activeStudy_.isNull() ? studies.front() : &activeStudy_->estudio();
-    window.setStudies(studies, current, current->resultsValid());
+    window.setStudies(studies, current, current->resultsValid(), layers);
     PromptService::runModal(window);
 }
 
@@ -1055,8 +1062,7 @@ void TfrmPrincipal::btVerResultadosClick()
                                                : static_cast<QualityWindow&>(roadResultsWindow());
     // The study's number in the project names its CSV files as the batch tool does.
     const int number = static_cast<int>(studyWindows().indexOf(activeStudy_.data())) + 1;
-    const auto* layers = activeStudy_->findChild<QCheckBox*>("aoCheckBoxDibuixarCapes");
-    window.setStudy(&activeStudy_->estudio(), kind, number, layers == nullptr || layers->isChecked());
+    window.setStudy(&activeStudy_->estudio(), kind, number, activeStudy_->showsLayers());
     PromptService::runModal(window);
 }
 

@@ -129,9 +129,11 @@ QCheckBox* ReportWindow::sectionBox(ReportSection section) const
     return it != boxes_.end() ? it->second : nullptr;
 }
 
-void ReportWindow::setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid)
+void ReportWindow::setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid,
+                              std::vector<bool> layers)
 {
     studies_ = std::move(studies);
+    layers_ = std::move(layers);
     current_ = current;
     currentValid_ = currentResultsValid;
 }
@@ -197,6 +199,7 @@ std::unique_ptr<ReportJob> ReportWindow::makeJob() const
     const TDatos& datos = TDatos::Instance();
     auto job = std::make_unique<ReportJob>(kind_);
     job->options = options_;
+    job->layers = layers_;
     job->studyKind = datos.project.studyKind;
     job->language = datos.language;
     job->project = datos.project;

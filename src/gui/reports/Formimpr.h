@@ -40,7 +40,9 @@ public:
 
     // The studies of the project in the order of their windows (not owned), the one
     // whose choices the window shows, and whether that one's results are current.
-    void setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid);
+    // `layers`: per study, whether its view shows the drawing background (missing: it does).
+    void setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid,
+                    std::vector<bool> layers = {});
 
     const ReportOptions& options() const { return options_; }
     QCheckBox* sectionBox(ReportSection section) const;
@@ -74,6 +76,7 @@ private:
     TfrmProgreso& progress_;
     ReportOptions options_;
     std::vector<TEstudio*> studies_;
+    std::vector<bool> layers_;
     TEstudio* current_ = nullptr;
     bool currentValid_ = false;
     std::map<ReportSection, QCheckBox*> boxes_;

@@ -2,6 +2,7 @@
 
 #include "core/app/Control.h"
 #include "gui/view/Dibujos.h"
+#include "gui/view/DxfPainting.h"
 
 #include <algorithm>
 
@@ -111,6 +112,13 @@ TObservador boxCamera(ReportContext& c, float azimuth, float elevation, double x
     camera.height = y0 + h;
     camera.offsetX += x0;
     return camera;
+}
+
+void drawLayers(ReportContext& c, const TObservador& camera)
+{
+    if (c.area() && c.showLayers) {
+        drawDxfBackground(c.page.canvas(), camera, c.colours, c.study.superficie);
+    }
 }
 
 void endDrawing(ReportContext& c)

@@ -36,6 +36,7 @@ struct ReportContext
     std::string photosDir;
     std::string descriptionsDir;
     std::string eficienciaIni; // path of "EFICIENCIA.INI"
+    bool showLayers = true;    // area plans draw the study's drawing background
 
     bool area() const { return kind == ReportKind::Area; }
     ReportPage reportPage() const { return {static_cast<double>(page.width()), static_cast<double>(page.height())}; }
@@ -58,6 +59,10 @@ private:
     std::string title_;
     int page_ = -1;
 };
+
+// The study's drawing background (DXF) under an area report's plan, when its view
+// shows it.
+void drawLayers(ReportContext& c, const TObservador& camera);
 
 // The section title centred across the page at y, in the title font; the y below it.
 double drawTitle(ReportContext& c, const std::string& title, double y);

@@ -141,6 +141,8 @@ ReportOutcome DrawReport(ReportJob& job, TImpresora& page, const ReportProgressF
         ReportContext c{page, job.project, study, kind, job.studyKind, job.language, ReportFonts(family),
                         job.colours, job.options.greyScreen(), pageCounter, catalogueOpen ? &catalogue : nullptr,
                         job.photosDir, job.descriptionsDir, job.programDir + "EFICIENCIA.INI"};
+        const auto index = static_cast<size_t>(&study - job.studies.data());
+        c.showLayers = index >= job.layers.size() || job.layers[index];
         return c;
     };
 

@@ -32,6 +32,9 @@ struct ReportJob
     TDatPry project;
     std::vector<TEstudio> studies; // copies, in the order of their windows
     std::vector<bool> current;     // per study: its results are current
+    // Per study: its view shows the drawing background ("Dibuix capes"), which area
+    // reports then draw under their plans; a study without an entry shows it.
+    std::vector<bool> layers;
     std::string programDir;        // where "EFICIENCIA.INI" is
     std::string luminairesDir;     // the catalogue
     std::string photosDir;

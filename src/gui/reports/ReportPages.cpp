@@ -173,6 +173,7 @@ void drawView3D(ReportContext& c)
     const double height = 0.7 * c.page.height();
     const TObservador camera =
         boxCamera(c, 225, 30, 0, y + 5, c.page.width(), height, [&](TObservador& cam) { extendScene(c, cam); });
+    drawLayers(c, camera);
     ZonesStyle style;
     style.areaStudy = c.area();
     style.roadStudy = !c.area();
@@ -328,6 +329,7 @@ void drawCalculationPoints(ReportContext& c)
     ZonesStyle style;
     style.areaStudy = c.area();
     style.laneLabel = c.area() ? std::string() : c.text(109);
+    drawLayers(c, camera);
     drawZones(canvas, camera, c.colours, c.study.zonas, style);
     drawLightPoints(canvas, camera, c.colours, c.study.puntos, PenMode::Copy);
     drawCalculationPoints(canvas, camera, c.study.zonas, c.colours[kColCurvas], 1);

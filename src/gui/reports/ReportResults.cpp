@@ -153,6 +153,7 @@ void drawIsolines(ReportContext& c, ResultKind kind)
         boxCamera(c, 270, 90, x, y, width, height, [&](TObservador& cam) { extendPlan(c, cam); });
     Canvas& canvas = c.page.canvas();
     c.page.setFont(c.fonts.small);
+    drawLayers(c, camera);
     canvas.setBrush(kNoColour);
     drawResultOverlay({canvas, camera, c.colours, c.study, c.studyKind, shownKindOf(kind), ResultStyle::Curves});
     // The outlines over the curves, without their fills.

@@ -68,6 +68,7 @@ public:
 
     // The painter of the drawing background of area pictures (empty: none).
     static void setBackgroundPainter(BackgroundPainter painter);
+    static const BackgroundPainter& backgroundPainter() { return backgroundPainter_; }
 
     const QualityParameters* state() const { return state_.get(); }
     QTabWidget* pageControl1() const { return pageControl1_; }

@@ -4,6 +4,8 @@
 // with their heading, and the PDF's text as a PDF reader extracts it.
 #include "core/app/Control.h"
 #include "core/calc/Calculate.h"
+#include "core/dxf/DxfBackground.h"
+#include "core/dxf/DxfReader.h"
 #include "core/project/StudyFixture.h"
 #include "core/reports/ReportLayout.h"
 #include "gui/reports/Impresora.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace norvak::gui {
@@ -231,6 +234,97 @@ TEST_F(ReportDocumentTest, LongLightPointListContinuesWithItsHeading)
     EXPECT_TRUE(r.sheetHas(1, "1"));
     EXPECT_TRUE(r.sheetHas(2, "86"));
     EXPECT_FALSE(r.sheetHas(1, "86"));
+}
+
+// The global results of a road study calculated by the EN 13201-3 method: the method
+// named, each carriageway's requirements and glare line on the method's figures (EIR
+// for SR), and the EN 13201-5 indicators, on the pages the plan counts.
+TEST_F(ReportDocumentTest, GlobalResultsByTheStandardMethod)
+{
+    ReportJob job = jobFor("Ejemplo vial.psb", ReportKind::Road);
+    job.studies.front().method = CalcMethod::En13201;
+    std::string error;
+    ASSERT_TRUE(ParseSections("global", job.options, error)) << error;
+    Recorded r;
+    ASSERT_TRUE(DrawReport(job, *r.page).ok);
+    const TEstudio& study = job.studies.front();
+    ASSERT_TRUE(study.en13201.computed);
+    ASSERT_TRUE(study.indicators.computed);
+    EXPECT_EQ(r.sheets(), static_cast<size_t>(plannedPages(job, study)));
+
+    // Figures as the report should print them: fixed decimals with the comma.
+    const auto comma = [](double v, int decimals, const char* unit = "") {
+        std::string t = QString::number(v, 'f', decimals).toStdString();
+        std::replace(t.begin(), t.end(), '.', ',');
+        return t + unit;
+    };
+    const auto anySheetHas = [&](const std::string& text) {
+        for (size_t n = 0; n < r.sheets(); ++n) {
+            if (r.sheetHas(n, text)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(r.sheetHas(0, "Método de cálculo: EN 13201-3 (2015)"));
+    int carriageways = 0;
+    for (int slot = 0; slot < kMaxZones; ++slot) {
+        const En13201ZoneFigures& f = study.en13201.zones[static_cast<size_t>(slot)];
+        if (!f.computed || f.laneCount == 0) {
+            continue;
+        }
+        ++carriageways;
+        EXPECT_TRUE(anySheetHas(comma(f.lav, 2, " cd/m²"))) << slot;
+        EXPECT_TRUE(anySheetHas("EIR: " + comma(f.eir, 2))) << slot;
+        EXPECT_TRUE(anySheetHas("TI: " + comma(f.ti, 1, " %"))) << slot;
+        EXPECT_TRUE(anySheetHas("Valores operativos")) << slot;
+    }
+    EXPECT_EQ(carriageways, 2);
+    EXPECT_FALSE(anySheetHas("SR: " + comma(study.zonas.zonas[1].sr, 2)));
+    EXPECT_TRUE(anySheetHas(TextOf(6103) + " (EN 13201-3 (2015))"));
+    EXPECT_TRUE(anySheetHas(comma(study.indicators.pdi, 4, " W/(lx·m²)")));
+    EXPECT_TRUE(anySheetHas(comma(study.indicators.aeci, 3, " kWh/(m²·a)")));
+}
+
+// The car park's plans over a site drawing of two lines on layer "A" (a kerb along
+// y = -2 and one along x = -3) and one on "B": the 3-D view, the calculation-point
+// plan and the isolines draw the chosen layer's lines in the "DXF" colour when the
+// study's view shows its layers, and nothing of the drawing when it does not.
+TEST_F(ReportDocumentTest, AreaPlansDrawTheStudysDrawingWhenItsLayersShow)
+{
+    const DxfLoadResult dxf = ReadDxf("0\nSECTION\n2\nENTITIES\n"
+                                      "0\nLINE\n8\nA\n10\n-3\n20\n-2\n11\n40\n21\n-2\n"
+                                      "0\nLINE\n8\nA\n10\n-3\n20\n-2\n11\n-3\n21\n30\n"
+                                      "0\nLINE\n8\nB\n10\n0\n20\n0\n11\n5\n21\n5\n"
+                                      "0\nENDSEC\n0\nEOF\n",
+                                      "site.dxf");
+    ASSERT_TRUE(dxf.ok) << dxf.message;
+    constexpr Colour kSite = 0x00AA00;
+    for (const bool layers : {true, false}) {
+        ReportJob job = jobFor("Ejemplo aparcamiento.psb", ReportKind::Area);
+        job.colours[kColDXF] = kSite;
+        TSuperficie& surface = job.studies.front().superficie;
+        setBackgroundDrawing(surface, dxf.drawing);
+        surface.dxfLayers = {"A"};
+        job.layers = {layers};
+        std::string error;
+        ASSERT_TRUE(ParseSections("view,points,iso-eh", job.options, error)) << error;
+        Recorded r;
+        ASSERT_TRUE(DrawReport(job, *r.page).ok);
+        ASSERT_EQ(r.sheets(), 3u);
+        for (size_t sheet = 0; sheet < r.sheets(); ++sheet) {
+            const size_t end = sheet + 1 < r.sheets() ? r.sheetStarts[sheet + 1] : r.canvas.ops.size();
+            int siteLines = 0;
+            for (size_t i = r.sheetStarts[sheet]; i < end; ++i) {
+                const RecordingCanvas::Op& op = r.canvas.ops[i];
+                if (op.kind == Kind::Polyline && op.pen.colour == kSite) {
+                    EXPECT_EQ(op.points.size(), 2u);
+                    ++siteLines;
+                }
+            }
+            EXPECT_EQ(siteLines, layers ? 2 : 0) << "sheet " << sheet;
+        }
+    }
 }
 
 TEST_F(ReportDocumentTest, PdfTextAsAReaderExtractsIt)

@@ -4,6 +4,10 @@
 #include "gui/app/ShellFixture.h"
 
 #include "core/app/AtomicFile.h"
+#include "core/dxf/DxfBackground.h"
+#include "core/dxf/DxfReader.h"
+#include "gui/results/ResultsPicture.h"
+#include "gui/view/Canvas.h"
 #include "gui/results/Formresultados.h"
 #include "gui/results/Formresultadosviario.h"
 #include "gui/results/ResultsGrid.h"
@@ -92,11 +96,16 @@ protected:
 
     // Opens an example and calculates it; the window Calculate opens is inspected by
     // `inspect` while it is open.
-    void calculateExample(const QString& name, const std::function<void(QualityWindow&)>& inspect)
+    // `prepare` may change the study before it is calculated.
+    void calculateExample(const QString& name, const std::function<void(QualityWindow&)>& inspect,
+                          const std::function<void(TEstudio&)>& prepare = {})
     {
         prompts_.files = {examplePath(name)};
         window().OpenItemClick();
         ASSERT_EQ(window().studyWindows().size(), 1);
+        if (prepare) {
+            prepare(window().activeStudy()->estudio());
+        }
         bool opened = false;
         prompts_.modal = [&](QDialog& dialog) {
             auto* results = dynamic_cast<QualityWindow*>(&dialog);
@@ -117,11 +126,11 @@ protected:
     static QString examplePath(const QString& name) { return QStringLiteral(NORVAK_BIN_DIR "/DATA/") + name; }
 
     // What norvak-calc prints as JSON for the first study of an example.
-    static QJsonObject calcJson(const QString& name)
+    static QJsonObject calcJson(const QString& name, const QStringList& options = {})
     {
         QProcess tool;
         tool.start(NORVAK_BIN_DIR "/norvak-calc",
-                   {"--data", NORVAK_BIN_DIR, "--json", "-", examplePath(name)});
+                   QStringList{"--data", NORVAK_BIN_DIR, "--json", "-"} + options + QStringList{examplePath(name)});
         EXPECT_TRUE(tool.waitForFinished(120000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         const QJsonDocument doc = QJsonDocument::fromJson(tool.readAllStandardOutput());
@@ -212,6 +221,80 @@ TEST_F(QualityWindowTest, RoadExampleShowsTheFiguresOfTheBatchTool)
     });
 }
 
+// The road example calculated by the EN 13201-3 method: the window names the method,
+// shows each carriageway's lane table, edge ratios and glare observer, judges ME3b on
+// those figures (EIR in the SR column) and shows the EN 13201-5 indicators, all equal
+// to what norvak-calc --method en13201 prints.
+TEST_F(QualityWindowTest, RoadExampleByTheStandardMethod)
+{
+    const QJsonObject study = calcJson("Ejemplo vial.psb", {"--method", "en13201"});
+    calculateExample(
+        "Ejemplo vial.psb",
+        [&](QualityWindow& w) {
+            EXPECT_EQ(w.methodLabel()->text(), "Método de cálculo: EN 13201-3 (2015)");
+            EXPECT_EQ(w.globalCaption()->text(), "Parámetros globales (Clásico):");
+            const QJsonObject indicators = study["en13201_5"].toObject();
+            ASSERT_TRUE(w.pageControl1()->isTabVisible(2));
+            EXPECT_EQ(w.pageControl1()->tabText(2), "Indicadores EN 13201-5");
+            EXPECT_EQ(w.indicatorsGrid()->cellText(0, 0), "Densidad de potencia DP");
+            EXPECT_EQ(w.indicatorsGrid()->cellText(0, 1),
+                      shown(indicators["pdi"], 4, " W/(lx·m²)", kSpanish));
+            EXPECT_EQ(w.indicatorsGrid()->cellText(1, 1),
+                      shown(indicators["aeci"], 3, " kWh/(m²·a)", kSpanish));
+            EXPECT_EQ(w.indicatorAreasGrid()->rowCount(), indicators["areas"].toArray().size() + 1);
+
+            int carriageways = 0;
+            QTabBar* zones = w.zoneTabs();
+            for (int index = 0; index < zones->count(); ++index) {
+                w.chooseZonePage(index);
+                const QJsonObject zone = zoneJson(study, zones->tabData(index).toInt());
+                const QJsonObject en = zone["en13201_3"].toObject();
+                const QString where = zone["name"].toString();
+                expectStatistics(*w.zoneGrid(), {{en["Eh"].toObject(), false}}, kSpanish, where);
+                const QJsonObject field = en["field"].toObject();
+                EXPECT_TRUE(w.fieldLabel()->text().startsWith(
+                    "Campo de cálculo: x " + shown(field["start"], 2, "", kSpanish) + " – "))
+                    << w.fieldLabel()->text().toStdString();
+                const QJsonArray lanes = en["lanes"].toArray();
+                if (lanes.isEmpty()) {
+                    continue;
+                }
+                ++carriageways;
+                EXPECT_FALSE(w.laneTabs()->isVisibleTo(&w));
+                ResultsGrid& grid = *w.laneGrid();
+                ASSERT_EQ(grid.rowCount(), lanes.size() + 2);
+                for (int k = 0; k < lanes.size(); ++k) {
+                    const QJsonObject lane = lanes[k].toObject();
+                    EXPECT_EQ(grid.cellText(k + 1, 0), "Carril " + QString::number(k + 1));
+                    EXPECT_EQ(grid.cellText(k + 1, 1), shown(lane["Lav"], 2, " cd/m²", kSpanish));
+                    EXPECT_EQ(grid.cellText(k + 1, 3), shown(lane["Ul"], 2, "", kSpanish));
+                    EXPECT_EQ(grid.cellText(k + 1, 5), shown(lane["TI"], 1, " %", kSpanish));
+                }
+                const int operative = static_cast<int>(lanes.size()) + 1;
+                EXPECT_EQ(grid.cellText(operative, 0), "Valores operativos");
+                EXPECT_EQ(grid.cellText(operative, 2), shown(en["U0"], 2, "", kSpanish));
+                EXPECT_EQ(w.glareCaption(0)->text(), "TI");
+                EXPECT_EQ(w.glareLabel(0)->text(), shown(en["TI"], 1, " %", kSpanish));
+                EXPECT_EQ(w.glareLabel(2)->text(), shown(en["EIR"], 2, "", kSpanish));
+                EXPECT_EQ(w.glareLabel(5)->text(),
+                          shown(en["glare_observer"], 2, " m antes del campo", kSpanish));
+
+                // ME3b judged on the EN figures, as the batch tool's verdicts.
+                EXPECT_EQ(w.requirementsGrid()->cellText(0, 5), "EIR");
+                EXPECT_EQ(w.requirementsGrid()->cellText(2, 1), shown(en["Lav"], 2, " cd/m²", kSpanish));
+                EXPECT_EQ(w.requirementsGrid()->cellText(2, 5), shown(en["EIR"], 2, "", kSpanish));
+                Verdicts expected{std::nullopt};
+                for (const QJsonValue& q : zone["compliance"].toArray()) {
+                    expected.push_back(q.toObject()["met"].toBool() ? Verdict::Met : Verdict::NotMet);
+                }
+                EXPECT_EQ(zone["compliance"].toArray().at(4).toObject()["figure"].toString(), "EIR");
+                EXPECT_EQ(verdictsOf(w.requirementsGrid()->rows()[2]), expected) << where.toStdString();
+            }
+            EXPECT_EQ(carriageways, 2);
+        },
+        [](TEstudio& s) { s.method = CalcMethod::En13201; });
+}
+
 TEST_F(QualityWindowTest, AreaExampleMarksItsUniformityFailure)
 {
     const QJsonObject study = calcJson("Ejemplo aparcamiento.psb");
@@ -250,7 +333,8 @@ TEST_F(QualityWindowTest, CopiesTheTablesAndExportsTheGrids)
         w.copyTables();
         const QString copied = QApplication::clipboard()->text();
         EXPECT_EQ(copied.toStdString(), w.state()->tsv());
-        EXPECT_TRUE(copied.startsWith("Parámetros globales:\n\tIluminancias horizontales\tIluminancias verticales\n"));
+        EXPECT_TRUE(copied.startsWith("Método de cálculo: Clásico\n\nParámetros globales:\n"
+                                      "\tIluminancias horizontales\tIluminancias verticales\n"));
 
         // Export into a new folder: the batch tool's files of the calculated zones.
         const QString folder = path("csv");
@@ -278,6 +362,49 @@ TEST_F(QualityWindowTest, CopiesTheTablesAndExportsTheGrids)
         w.exportCsv();
         EXPECT_EQ(prompts_.asked.size(), 2u);
     });
+}
+
+// The main window gives the area results picture the study's site drawing: its lines
+// on the chosen layer, in the "DXF" colour, where the picture's camera puts them.
+TEST_F(QualityWindowTest, AreaPictureShowsTheSiteDrawing)
+{
+    window(); // the main window installs the background painter
+    ASSERT_TRUE(QualityWindow::backgroundPainter());
+    const DxfLoadResult dxf = ReadDxf("0\nSECTION\n2\nENTITIES\n"
+                                      "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n20\n21\n0\n"
+                                      "0\nLINE\n8\nB\n10\n0\n20\n5\n11\n20\n21\n5\n"
+                                      "0\nENDSEC\n0\nEOF\n",
+                                      "site.dxf");
+    ASSERT_TRUE(dxf.ok) << dxf.message;
+    TEstudio study;
+    TZona& zone = study.zonas.zonas[0];
+    zone.outline = {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}};
+    zone.active = zone.calculate = true;
+    setBackgroundDrawing(study.superficie, dxf.drawing);
+    study.superficie.dxfLayers = {"A"};
+    const Colour before = datos().colours[kColDXF];
+    datos().colours[kColDXF] = 0x00AA00;
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { datos().colours[kColDXF] = before; });
+
+    RecordingCanvas canvas;
+    TObservador camera;
+    ResultsPictureOptions options{kStudyArea, 0, -1, true, [&](Canvas& c, const TObservador& cam) {
+                                      camera = cam;
+                                      QualityWindow::backgroundPainter()(c, cam, study);
+                                  }};
+    drawResultsPicture(canvas, 231, 167, datos().colours, study, options);
+    std::vector<RecordingCanvas::Op> site;
+    for (const RecordingCanvas::Op& op : canvas.of(RecordingCanvas::Kind::Polyline)) {
+        if (op.pen.colour == 0x00AA00u) {
+            site.push_back(op);
+        }
+    }
+    ASSERT_EQ(site.size(), 1u); // layer B is not chosen
+    const ScreenPoint a = camera.toPixel({0, 0, 0});
+    const ScreenPoint b = camera.toPixel({20, 0, 0});
+    ASSERT_EQ(site[0].points.size(), 2u);
+    EXPECT_LE(std::abs(site[0].points[0].x - a.x) + std::abs(site[0].points[0].y - a.y), 2);
+    EXPECT_LE(std::abs(site[0].points[1].x - b.x) + std::abs(site[0].points[1].y - b.y), 2);
 }
 
 TEST_F(QualityWindowTest, QualityParametersReopensOnDemand)
