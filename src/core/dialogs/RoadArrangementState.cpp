@@ -123,11 +123,7 @@ ZoneArrangement recordOf(const ArrangementSlot& slot)
     return r;
 }
 
-namespace {
-
-// A number shown in its pattern with the full value behind it; a text that is not a
-// number, or that the pattern shows as it is, is shown alone.
-HeldText held(const std::string& exact, int decimals, int language)
+HeldText heldNumber(const std::string& exact, int decimals, int language)
 {
     double v = 0;
     if (decimals < 0 || !TryParseDouble(exact, v)) {
@@ -141,18 +137,16 @@ HeldText held(const std::string& exact, int decimals, int language)
     return h;
 }
 
-} // namespace
-
 ArrangementSlot slotOf(const ZoneArrangement& record, int language)
 {
     ArrangementSlot s;
     s.inUse = record.inUse;
     for (const TextMember& m : kMembers) {
-        s[m.text] = held(record.*m.member, m.decimals, language);
+        s[m.text] = heldNumber(record.*m.member, m.decimals, language);
     }
     s.code = record.code;
     s.direction = record.direction;
-    s.length = held(record.length, 2, language);
+    s.length = heldNumber(record.length, 2, language);
     s.totalPower = record.totalPower;
     s.colours = coloursOf(record);
     return s;
@@ -308,7 +302,7 @@ std::string RoadArrangementState::pattern(double value, int decimals) const
 void RoadArrangementState::setNumber(ArrangementText field, double value, int decimals)
 {
     // Values are kept to the precision of the model's numbers.
-    controls_[field] = held(fmt::format("{}", static_cast<float>(value)), decimals, language_);
+    controls_[field] = heldNumber(fmt::format("{}", static_cast<float>(value)), decimals, language_);
 }
 
 std::string RoadArrangementState::slotName(int slot) const
@@ -366,7 +360,7 @@ void RoadArrangementState::activate(TEstudio& study, int language)
             first = slot;
         }
     }
-    nx_ = held(arrangement.nx, 0, language);
+    nx_ = heldNumber(arrangement.nx, 0, language);
     maintenance_ = study.zonas.maintenance;
 
     if (first >= 0) {
@@ -721,7 +715,7 @@ void RoadArrangementState::lengthChanged()
         }
         length = std::max({length, spacing, initial});
     }
-    length_ = held(fmt::format("{}", static_cast<float>(length)), 1, language_);
+    length_ = heldNumber(fmt::format("{}", static_cast<float>(length)), 1, language_);
     gridXChanged();
 }
 
@@ -760,7 +754,7 @@ void RoadArrangementState::setLuminaire(const CatalogueRow& row)
             if (m.text == T::Height && text == controls_[T::Height].value()) {
                 continue; // the height was kept
             }
-            controls_[m.text] = held(text, m.decimals, language_);
+            controls_[m.text] = heldNumber(text, m.decimals, language_);
         }
     }
     controls_.totalPower = r.totalPower;

@@ -77,6 +77,12 @@ struct HeldText
     bool operator==(const HeldText&) const = default;
 };
 
+// A number shown in its display pattern (`decimals` digits, the separator of
+// `language`) with the full value `exact` behind it; a text that is not a number, or
+// that the pattern shows as it is, is shown alone. A negative `decimals` shows the
+// text as it is.
+HeldText heldNumber(const std::string& exact, int decimals, int language);
+
 // The row arrangement radio buttons.
 enum class RowKind
 {
