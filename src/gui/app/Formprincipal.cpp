@@ -16,6 +16,7 @@
 #include "gui/app/Texts.h"
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/dialogs/Formptoluz.h"
+#include "gui/dialogs/Formzonasext.h"
 #include "gui/dialogs/CalcMethodDialog.h"
 #include "gui/dialogs/RoadOptimiserDialog.h"
 #include "gui/lines/Formlin.h"
@@ -839,19 +840,18 @@ void TfrmPrincipal::btDXFClick()
 void TfrmPrincipal::mnDefZonaClick()
 {
     TDatos& datos = TDatos::Instance();
-    if (datos.project.studyKind == kStudyArea) {
-        // The exterior zones dialog is not there yet.
-        notAvailable();
-        RefreshStudyWindows();
-        return;
-    }
     if (activeStudy_.isNull() && hasProject()) {
         // A project without study windows (its new study's arrangement was cancelled):
         // the arrangement starts a new study.
         mnNuevaVentanaClick();
         freshStudy_ = activeStudy_;
     }
-    if (!activeStudy_.isNull() && runArrangement(activeStudy_, -1) == QDialog::Accepted) {
+    if (datos.project.studyKind == kStudyArea) {
+        // Area zones are drawn by hand afterwards: nothing to calculate yet.
+        if (!activeStudy_.isNull()) {
+            runExteriorZones(activeStudy_, -1);
+        }
+    } else if (!activeStudy_.isNull() && runArrangement(activeStudy_, -1) == QDialog::Accepted) {
         activeStudy_->estudio().invalidateResults();
         datos.modified = true;
         RefreshCommandState();
@@ -891,6 +891,47 @@ int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
     return result;
 }
 
+TfrmZonasExt& TfrmPrincipal::exteriorZonesDialog()
+{
+    if (zonasExt_ == nullptr) {
+        zonasExt_ = new TfrmZonasExt(this);
+    }
+    return *zonasExt_;
+}
+
+int TfrmPrincipal::runExteriorZones(TfrmVista* view, int slot)
+{
+    TfrmZonasExt& dialog = exteriorZonesDialog();
+    // The road-type button writes the zones before OK: the study has changed even if
+    // the dialog is then cancelled.
+    dialog.setStudyChanged([this, view] {
+        view->markStudyChanged();
+        RefreshCommandState();
+    });
+    const int result = dialog.runFor(view->estudio(), slot);
+    dialog.setStudyChanged(nullptr);
+    if (result != QDialog::Accepted && view == freshStudy_) {
+        removeStudyWindow(view);
+    }
+    freshStudy_ = nullptr;
+    if (result != QDialog::Accepted) {
+        return result;
+    }
+    view->markStudyChanged();
+    // The view continues with the zone chosen in the dialog (an item of its zone
+    // selector, which lists the zones in use in slot order).
+    view->refreshAll();
+    const TZonas& zones = view->estudio().zonas;
+    const int selected = dialog.selectedSlot();
+    int item = -1;
+    for (int s = 0; s <= selected && s < kMaxZones; ++s) {
+        item += zones.zonas[static_cast<size_t>(s)].active ? 1 : 0;
+    }
+    view->selectZoneItem(selected >= 0 ? item : -1);
+    RefreshCommandState();
+    return result;
+}
+
 void TfrmPrincipal::removeStudyWindow(TfrmVista* view)
 {
     QMdiSubWindow* sub = subWindowOf(view);
@@ -918,8 +959,10 @@ bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
         return false;
     }
     if (datos.project.studyKind == kStudyArea) {
-        notAvailable();
-        return false;
+        const bool accepted = runExteriorZones(view, slot) == QDialog::Accepted;
+        RefreshStudyWindows();
+        RefreshCommandState();
+        return accepted;
     }
     if (runArrangement(view, slot) != QDialog::Accepted) {
         RefreshStudyWindows();

@@ -43,6 +43,7 @@ class TfrmProgreso;
 class TfrmResultados;
 class TfrmResultadosViario;
 class TfrmVista;
+class TfrmZonasExt;
 class TformOpc;
 
 // Widths of the three status panels of a status bar `width` pixels wide:
@@ -76,6 +77,8 @@ public:
     // The DXF dialog, null until "Insertar DXF" was first used.
     TfrmDXF* dxfDialog() const { return dxf_; }
     TfrmDispReg& arrangementDialog() const { return *dispReg_; }
+    // The exterior zones dialog of area studies (made once, on first use).
+    TfrmZonasExt& exteriorZonesDialog();
     // The results windows (made once, on first use).
     TfrmResultadosViario& roadResultsWindow();
     TfrmResultados& areaResultsWindow();
@@ -91,8 +94,10 @@ public:
 
     // The zone dialog of the study kind on zone `slot` of `view`'s study, as a double
     // click in the study view opens it: for road and ambient studies the road
-    // arrangement dialog with that zone shown. True when it was accepted; the study is
-    // then marked changed (not recalculated).
+    // arrangement dialog, for area studies the exterior zones dialog, with that zone
+    // shown. True when it was accepted; the study is then marked changed (not
+    // recalculated) and, for an area study, the view selects the zone chosen in the
+    // dialog.
     bool openZoneDialog(TfrmVista* view, int slot);
 
     // The light point dialog as the study view's mouse tools open it.
@@ -187,6 +192,9 @@ private:
     void showWarnings(const std::vector<std::string>& warnings);
     // Runs the road arrangement dialog on `view`'s study; Accepted when it rebuilt it.
     int runArrangement(TfrmVista* view, int slot);
+    // Runs the exterior zones dialog on `view`'s study; on OK marks the study changed and
+    // selects in the view the zone chosen in the dialog. Accepted when it wrote the zones.
+    int runExteriorZones(TfrmVista* view, int slot);
     // Removes a study window without closing the project (a new study whose first
     // arrangement was cancelled).
     void removeStudyWindow(TfrmVista* view);
@@ -214,6 +222,7 @@ private:
     TaoFormEditDescripcio* editDescripcio_;
     TfrmDXF* dxf_ = nullptr; // made at its first use
     TfrmDispReg* dispReg_;
+    TfrmZonasExt* zonasExt_ = nullptr; // made at its first use
     // The study window New (or Define zone without a study) made for its first
     // arrangement: cancelling that arrangement removes it.
     QPointer<TfrmVista> freshStudy_;

@@ -173,20 +173,13 @@ TEST_F(LifecycleTest, NewLeadsToTheZoneDialogOfTheStudyKind)
         window().NuevoBtnClick();
         EXPECT_EQ(datos().project.code, "Avenida");
         EXPECT_TRUE(datos().modified);
-        if (road) {
-            // The arrangement dialog works on the new study; cancelling its first
-            // arrangement leaves no empty study window behind.
-            EXPECT_EQ(shown, (QStringList{"frmDatPry", "frmDispReg"}));
-            EXPECT_EQ(studiesDuringArrangement, 1);
-            EXPECT_TRUE(window().studyWindows().isEmpty());
-            EXPECT_EQ(window().activeStudy(), nullptr);
-        } else {
-            // The exterior zones dialog is not there yet: the study stays to be drawn.
-            EXPECT_EQ(shown, QStringList{"frmDatPry"});
-            EXPECT_EQ(window().studyWindows().size(), 1);
-            ASSERT_FALSE(prompts_.asked.empty());
-            EXPECT_EQ(prompts_.asked.back().text, QString::fromStdString(TextOf(1016)));
-        }
+        // The zone dialog of the kind works on the new study; cancelling its first
+        // definition leaves no empty study window behind.
+        EXPECT_EQ(shown, (QStringList{"frmDatPry", road ? "frmDispReg" : "frmZonasExt"}));
+        EXPECT_EQ(studiesDuringArrangement, 1);
+        EXPECT_TRUE(window().studyWindows().isEmpty());
+        EXPECT_EQ(window().activeStudy(), nullptr);
+        EXPECT_TRUE(prompts_.asked.empty());
         datos().modified = false;
         window().mnPCerrarClick();
     }
