@@ -123,6 +123,19 @@ Colour FromQColor(const QColor& colour)
            static_cast<Colour>(colour.blue()) << 16;
 }
 
+QIcon ColourSwatch(Colour colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    if (colour != kNoColour) {
+        QPainter painter(&pixmap);
+        painter.setPen(Qt::black);
+        painter.setBrush(ToQColor(colour));
+        painter.drawRect(0, 0, 13, 13);
+    }
+    return QIcon(pixmap);
+}
+
 QStringList ColourItemTexts()
 {
     QStringList items{Text(621), Text(622)};

@@ -11,6 +11,7 @@
 #include "core/app/Colours.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <array>
 
@@ -30,6 +31,8 @@ namespace norvak::gui {
 // 0x00BBGGRR values to and from colours (kNoColour gives an invalid QColor).
 QColor ToQColor(Colour colour);
 Colour FromQColor(const QColor& colour);
+// A colour list's swatch: a black-framed square, empty for kNoColour.
+QIcon ColourSwatch(Colour colour);
 
 // The texts of the 33 items of the colour list in the interface language.
 QStringList ColourItemTexts();

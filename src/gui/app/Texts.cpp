@@ -2,6 +2,8 @@
 
 #include "core/app/Control.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QObject>
 #include <QPushButton>
 #include <QVariant>
@@ -40,6 +42,29 @@ QPushButton* TaggedButton(QWidget* parent, const char* name, int tag)
     button->setObjectName(name);
     setTag(button, tag);
     return button;
+}
+
+QLabel* TaggedLabel(QWidget* parent, const char* name, int tag)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    setTag(label, tag);
+    return label;
+}
+
+QGroupBox* TaggedGroup(QWidget* parent, const char* name, int tag)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    setTag(box, tag);
+    return box;
+}
+
+QLabel* UnitLabel(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName("lblUnit");
+    return label;
 }
 
 } // namespace norvak::gui

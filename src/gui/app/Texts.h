@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QGroupBox;
+class QLabel;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -26,5 +28,10 @@ int tagOf(const QObject* control);
 // A push button named `name` whose caption is the text of `tag` (set when the window's
 // texts are applied).
 QPushButton* TaggedButton(QWidget* parent, const char* name, int tag);
+// The same for a caption label and a group box.
+QLabel* TaggedLabel(QWidget* parent, const char* name, int tag);
+QGroupBox* TaggedGroup(QWidget* parent, const char* name, int tag);
+// A label with a fixed text that no language changes (units "m", "°", axes "X:").
+QLabel* UnitLabel(QWidget* parent, const QString& text);
 
 } // namespace norvak::gui

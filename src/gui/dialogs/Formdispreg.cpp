@@ -50,44 +50,6 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A caption label whose text is its Tag's.
-QLabel* caption(QWidget* parent, const char* name, int tag)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    setTag(label, tag);
-    return label;
-}
-
-// A fixed unit label ("m", "°", ...).
-QLabel* unit(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName("lblUnit");
-    return label;
-}
-
-QGroupBox* group(QWidget* parent, const char* name, int tag)
-{
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    setTag(box, tag);
-    return box;
-}
-
-// A colour swatch for the colour list: a black-framed square, empty for no colour.
-QIcon swatch(Colour colour)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    if (colour != kNoColour) {
-        QPainter painter(&pixmap);
-        painter.setPen(Qt::black);
-        painter.setBrush(ToQColor(colour));
-        painter.drawRect(0, 0, 13, 13);
-    }
-    return QIcon(pixmap);
-}
 
 // The control a refused field is typed in.
 T textOf(ArrangementField field)
@@ -184,7 +146,7 @@ void TfrmDispReg::build()
     };
 
     // ---- zones and their data --------------------------------------------------------
-    auto* zonas = group(this, "gbZonas", 401);
+    auto* zonas = TaggedGroup(this, "gbZonas", 401);
     lista_ = new QListWidget(zonas);
     lista_->setObjectName("ListaZonas");
     for (int slot = 0; slot < kMaxZones; ++slot) {
@@ -207,7 +169,7 @@ void TfrmDispReg::build()
     auto* zg = new QGridLayout(zoneGroup_);
     auto* nombre = edit(zoneGroup_, "txtNombre", T::Name, 120);
     nombre->setMaxLength(30);
-    zg->addWidget(caption(zoneGroup_, "lblNombre", 504), 0, 0);
+    zg->addWidget(TaggedLabel(zoneGroup_, "lblNombre", 504), 0, 0);
     zg->addWidget(nombre, 0, 1, 1, 3);
     colores_ = new QComboBox(zoneGroup_);
     colores_->setObjectName("cbColor");
@@ -226,16 +188,16 @@ void TfrmDispReg::build()
     sinColor->setObjectName("btSinColor");
     setTag(sinColor, 617);
     connect(sinColor, &QPushButton::clicked, this, &TfrmDispReg::noColourClick);
-    zg->addWidget(caption(zoneGroup_, "lblColores", 614), 1, 0);
+    zg->addWidget(TaggedLabel(zoneGroup_, "lblColores", 614), 1, 0);
     zg->addWidget(colores_, 1, 1, 1, 3);
     auto* colourButtons = new QHBoxLayout;
     colourButtons->addWidget(cambiar);
     colourButtons->addWidget(sinColor);
     zg->addLayout(colourButtons, 2, 1, 1, 3);
-    zg->addWidget(caption(zoneGroup_, "lblAnchura", 422), 3, 0);
+    zg->addWidget(TaggedLabel(zoneGroup_, "lblAnchura", 422), 3, 0);
     zg->addWidget(edit(zoneGroup_, "Anchura", T::Width), 3, 1);
-    zg->addWidget(unit(zoneGroup_, "m"), 3, 2);
-    auto* lblCarriles = caption(zoneGroup_, "lblCarriles", 427);
+    zg->addWidget(UnitLabel(zoneGroup_, "m"), 3, 2);
+    auto* lblCarriles = TaggedLabel(zoneGroup_, "lblCarriles", 427);
     carriles_ = new QSpinBox(zoneGroup_);
     carriles_->setObjectName("txtCarriles");
     carriles_->setRange(0, kMaxLanes);
@@ -251,7 +213,7 @@ void TfrmDispReg::build()
     zg->setColumnStretch(1, 1);
 
     // ---- the row arrangement -----------------------------------------------------------
-    auto* disposicion = group(this, "gbDisposicion", 402);
+    auto* disposicion = TaggedGroup(this, "gbDisposicion", 402);
     auto* dg = new QGridLayout(disposicion);
     const std::pair<RowKind, std::pair<const char*, int>> kinds[] = {
         {RowKind::None, {"rbSinPuntos", 423}},      {RowKind::Unilateral, {"rbUnilateral", 404}},
@@ -288,12 +250,12 @@ void TfrmDispReg::build()
     dg->addWidget(uniInferior_, 1, 2);
     dg->addWidget(tresSuperior_, 3, 1);
     dg->addWidget(tresInferior_, 3, 2);
-    auto* lblInterdist = caption(disposicion, "lblInterdist", 426);
-    auto* lblDistIni = caption(disposicion, "lblDistIni", 428);
+    auto* lblInterdist = TaggedLabel(disposicion, "lblInterdist", 426);
+    auto* lblDistIni = TaggedLabel(disposicion, "lblDistIni", 428);
     auto* interdist = edit(disposicion, "txtInterdist", T::Spacing);
     auto* distIni = edit(disposicion, "txtDistIni", T::InitialDistance);
-    auto* interdistUnit = unit(disposicion, "m");
-    auto* distIniUnit = unit(disposicion, "m");
+    auto* interdistUnit = UnitLabel(disposicion, "m");
+    auto* distIniUnit = UnitLabel(disposicion, "m");
     dg->addWidget(lblInterdist, 5, 0);
     dg->addWidget(interdist, 5, 1);
     dg->addWidget(interdistUnit, 5, 2);
@@ -302,7 +264,7 @@ void TfrmDispReg::build()
     dg->addWidget(distIniUnit, 6, 2);
 
     // ---- calculation grid --------------------------------------------------------------
-    auto* malla = group(this, "gbMalla", 622);
+    auto* malla = TaggedGroup(this, "gbMalla", 622);
     auto* mg = new QGridLayout(malla);
     nx_ = new QLabel(malla);
     nx_->setObjectName("NX");
@@ -312,19 +274,19 @@ void TfrmDispReg::build()
         count->setFrameShape(QFrame::StyledPanel);
         count->setMinimumWidth(40);
     }
-    mg->addWidget(caption(malla, "lblInterDistMalla", 426), 0, 0);
-    mg->addWidget(unit(malla, "X:"), 0, 1);
+    mg->addWidget(TaggedLabel(malla, "lblInterDistMalla", 426), 0, 0);
+    mg->addWidget(UnitLabel(malla, "X:"), 0, 1);
     mg->addWidget(edit(malla, "aoEditInterDistX", T::GridSpacingX, 45), 0, 2);
-    mg->addWidget(unit(malla, "Y:"), 0, 3);
+    mg->addWidget(UnitLabel(malla, "Y:"), 0, 3);
     mg->addWidget(edit(malla, "aoEditInterDistY", T::GridSpacingY, 45), 0, 4);
-    mg->addWidget(caption(malla, "lblNumPuntos", 318), 1, 0);
-    mg->addWidget(unit(malla, "X:"), 1, 1);
+    mg->addWidget(TaggedLabel(malla, "lblNumPuntos", 318), 1, 0);
+    mg->addWidget(UnitLabel(malla, "X:"), 1, 1);
     mg->addWidget(nx_, 1, 2);
-    mg->addWidget(unit(malla, "Y:"), 1, 3);
+    mg->addWidget(UnitLabel(malla, "Y:"), 1, 3);
     mg->addWidget(ny_, 1, 4);
 
     // ---- luminance -----------------------------------------------------------------------
-    auto* luminancias = group(this, "gbLuminancias", 435);
+    auto* luminancias = TaggedGroup(this, "gbLuminancias", 435);
     auto* lg = new QGridLayout(luminancias);
     pavimento_ = new QComboBox(luminancias);
     pavimento_->setObjectName("TPavComboBox");
@@ -333,19 +295,19 @@ void TfrmDispReg::build()
         state_.edit(T::Surface, pavimento_->currentText().toStdString());
         changed();
     });
-    lg->addWidget(caption(luminancias, "lblPavimento", 409), 0, 0);
+    lg->addWidget(TaggedLabel(luminancias, "lblPavimento", 409), 0, 0);
     lg->addWidget(pavimento_, 0, 1, 1, 2);
-    lg->addWidget(caption(luminancias, "lblCPav", 410), 1, 0);
+    lg->addWidget(TaggedLabel(luminancias, "lblCPav", 410), 1, 0);
     lg->addWidget(edit(luminancias, "CPav", T::Q0), 1, 1, 1, 2);
-    lg->addWidget(caption(luminancias, "lblObservador", 403), 2, 0, 1, 3);
+    lg->addWidget(TaggedLabel(luminancias, "lblObservador", 403), 2, 0, 1, 3);
     auto* observer = new QHBoxLayout;
-    observer->addWidget(unit(luminancias, "X:"));
+    observer->addWidget(UnitLabel(luminancias, "X:"));
     observer->addWidget(edit(luminancias, "ObsX", T::ObserverX, 50));
-    observer->addWidget(unit(luminancias, "Y:"));
+    observer->addWidget(UnitLabel(luminancias, "Y:"));
     observer->addWidget(edit(luminancias, "ObsY", T::ObserverY, 50));
-    observer->addWidget(unit(luminancias, "m"));
+    observer->addWidget(UnitLabel(luminancias, "m"));
     lg->addLayout(observer, 3, 0, 1, 3);
-    auto* lblDireccion = caption(luminancias, "lblDireccion", 434);
+    auto* lblDireccion = TaggedLabel(luminancias, "lblDireccion", 434);
     direction1_ = new QPushButton(QString::fromUtf8("\u2190"), luminancias);
     direction1_->setObjectName("btDireccion1");
     direction2_ = new QPushButton(QString::fromUtf8("\u2192"), luminancias);
@@ -369,7 +331,7 @@ void TfrmDispReg::build()
     directionControls_ = {lblDireccion, direction1_, direction2_};
 
     // ---- the light point -------------------------------------------------------------------
-    auto* punto = group(this, "gbPunto", 411);
+    auto* punto = TaggedGroup(this, "gbPunto", 411);
     auto* pg = new QGridLayout(punto);
     const auto value = [this, punto](const char* name, T text) {
         auto* label = new QLabel(punto);
@@ -389,7 +351,7 @@ void TfrmDispReg::build()
                                                                {210, "Familia", T::Family},
                                                                {207, "Descripcion", T::Description},
                                                                {208, "Lampara", T::Lamp}}) {
-        auto* c = caption(punto, (std::string("lbl") + name).c_str(), tag);
+        auto* c = TaggedLabel(punto, (std::string("lbl") + name).c_str(), tag);
         auto* v = value(name, text);
         pg->addWidget(c, pr, 0);
         pg->addWidget(v, pr++, 1, 1, 3);
@@ -403,10 +365,10 @@ void TfrmDispReg::build()
     connect(btFC_, &QPushButton::clicked, this, &TfrmDispReg::btFCClick);
     pg->addWidget(btFC_, pr, 0);
     pg->addWidget(edit(punto, "CC", T::Maintenance, 50), pr++, 1);
-    auto* lblFlujo = caption(punto, "lblFlujo", 211);
+    auto* lblFlujo = TaggedLabel(punto, "lblFlujo", 211);
     pg->addWidget(lblFlujo, pr, 0);
     pg->addWidget(edit(punto, "Flujo", T::Flux, 50), pr, 1);
-    auto* klm = unit(punto, "kLm");
+    auto* klm = UnitLabel(punto, "kLm");
     pg->addWidget(klm, pr++, 2);
     btBD_ = new QPushButton(punto);
     btBD_->setObjectName("btBD");
@@ -422,9 +384,9 @@ void TfrmDispReg::build()
     };
     for (const Numeric& n : {Numeric{203, "Altura", T::Height, "m"}, Numeric{417, "Saliente", T::Arm, "m"},
                              Numeric{418, "Gamma", T::Tilt, "°"}, Numeric{420, "DistCalzada", T::Setback, "m"}}) {
-        auto* c = caption(punto, (std::string("lbl") + n.name).c_str(), n.tag);
+        auto* c = TaggedLabel(punto, (std::string("lbl") + n.name).c_str(), n.tag);
         auto* e = edit(punto, n.name, n.text, 50);
-        auto* u = unit(punto, QString::fromUtf8(n.unit));
+        auto* u = UnitLabel(punto, QString::fromUtf8(n.unit));
         pg->addWidget(c, pr, 0);
         pg->addWidget(e, pr, 1);
         pg->addWidget(u, pr, 2);
@@ -456,7 +418,7 @@ void TfrmDispReg::build()
                           {lblInterdist, interdist, interdistUnit, lblDistIni, distIni, distIniUnit});
 
     // ---- preview and buttons ---------------------------------------------------------------
-    auto* dimensiones = group(this, "gbDimensiones", 421);
+    auto* dimensiones = TaggedGroup(this, "gbDimensiones", 421);
     auto* vg = new QVBoxLayout(dimensiones);
     imagen_ = new PreviewArea(dimensiones);
     imagen_->setObjectName("Imagen");
@@ -470,9 +432,9 @@ void TfrmDispReg::build()
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addStretch(1);
     sizeRow->addWidget(anchoTotal_);
-    sizeRow->addWidget(unit(dimensiones, "x"));
+    sizeRow->addWidget(UnitLabel(dimensiones, "x"));
     sizeRow->addWidget(lblDist_);
-    sizeRow->addWidget(unit(dimensiones, "m"));
+    sizeRow->addWidget(UnitLabel(dimensiones, "m"));
     sizeRow->addStretch(1);
     vg->addWidget(imagen_, 1);
     vg->addLayout(sizeRow);
@@ -639,7 +601,7 @@ void TfrmDispReg::sync()
     anchoTotal_->setText(qs(s.totalWidth()));
     colores_->setCurrentIndex(s.colourItem());
     for (int i = 0; i < kZoneColourItems; ++i) {
-        colores_->setItemIcon(i, swatch(s.shownColour(i)));
+        colores_->setItemIcon(i, ColourSwatch(s.shownColour(i)));
     }
 
     for (QWidget* w : zoneControls_) {

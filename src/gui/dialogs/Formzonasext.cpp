@@ -38,43 +38,6 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QLabel* caption(QWidget* parent, const char* name, int tag)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    setTag(label, tag);
-    return label;
-}
-
-// A fixed unit or axis label ("m", "X:").
-QLabel* unit(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName("lblUnit");
-    return label;
-}
-
-QGroupBox* group(QWidget* parent, const char* name, int tag)
-{
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    setTag(box, tag);
-    return box;
-}
-
-// A colour swatch for the colour list: a black-framed square, empty for no colour.
-QIcon swatch(Colour colour)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    if (colour != kNoColour) {
-        QPainter painter(&pixmap);
-        painter.setPen(Qt::black);
-        painter.setBrush(ToQColor(colour));
-        painter.drawRect(0, 0, 13, 13);
-    }
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -132,7 +95,7 @@ void TfrmZonasExt::build()
         state_.setCalculate(on);
         sync();
     });
-    auto* colores = group(zonePanel_, "gbColores", 614);
+    auto* colores = TaggedGroup(zonePanel_, "gbColores", 614);
     colores_ = new QComboBox(colores);
     colores_->setObjectName("cbColor");
     for (int i = 0; i < kExteriorColourItems; ++i) {
@@ -152,14 +115,14 @@ void TfrmZonasExt::build()
     cg->addWidget(sinColor, 1, 1);
 
     auto* nameColumn = new QVBoxLayout;
-    nameColumn->addWidget(caption(zonePanel_, "lblNombre", 504));
+    nameColumn->addWidget(TaggedLabel(zonePanel_, "lblNombre", 504));
     nameColumn->addWidget(nombre);
     nameColumn->addWidget(chkCalcular_);
     nameColumn->addWidget(colores);
     nameColumn->addStretch(1);
 
     // ---- surface ------------------------------------------------------------------------
-    gbPavimento_ = group(zonePanel_, "gbPavimento", 308);
+    gbPavimento_ = TaggedGroup(zonePanel_, "gbPavimento", 308);
     pavimento_ = new QComboBox(gbPavimento_);
     pavimento_->setObjectName("TPavComboBox");
     pavimento_->addItems({"R1", "R2", "R3", "R4"});
@@ -170,22 +133,22 @@ void TfrmZonasExt::build()
         }
     });
     auto* pg = new QGridLayout(gbPavimento_);
-    pg->addWidget(caption(gbPavimento_, "lblTipoPav", 309), 0, 0);
+    pg->addWidget(TaggedLabel(gbPavimento_, "lblTipoPav", 309), 0, 0);
     pg->addWidget(pavimento_, 0, 1);
-    pg->addWidget(caption(gbPavimento_, "lblCPav", 310), 1, 0);
+    pg->addWidget(TaggedLabel(gbPavimento_, "lblCPav", 310), 1, 0);
     pg->addWidget(edit(gbPavimento_, "CPav", F::Q0), 1, 1);
 
     // ---- observers: luminance, and vertical illuminance with its "± oo" choices ----------
-    auto* observador = group(zonePanel_, "gbObservador", 311);
+    auto* observador = TaggedGroup(zonePanel_, "gbObservador", 311);
     auto* og = new QGridLayout(observador);
-    og->addWidget(caption(observador, "lblLuminancias", 316), 0, 0, 1, 5);
-    og->addWidget(unit(observador, "X:"), 1, 0);
+    og->addWidget(TaggedLabel(observador, "lblLuminancias", 316), 0, 0, 1, 5);
+    og->addWidget(UnitLabel(observador, "X:"), 1, 0);
     og->addWidget(edit(observador, "ObsXL", F::LuminanceX), 1, 2);
-    og->addWidget(unit(observador, "m"), 1, 3);
-    og->addWidget(unit(observador, "Y:"), 2, 0);
+    og->addWidget(UnitLabel(observador, "m"), 1, 3);
+    og->addWidget(UnitLabel(observador, "Y:"), 2, 0);
     og->addWidget(edit(observador, "ObsYL", F::LuminanceY), 2, 2);
-    og->addWidget(unit(observador, "m"), 2, 3);
-    og->addWidget(caption(observador, "lblIluminancias", 317), 3, 0, 1, 5);
+    og->addWidget(UnitLabel(observador, "m"), 2, 3);
+    og->addWidget(TaggedLabel(observador, "lblIluminancias", 317), 3, 0, 1, 5);
     const auto verticalRow = [&](int row, bool x) {
         auto* value = new QRadioButton(observador);
         value->setObjectName(x ? "rbXValor" : "rbYValor");
@@ -205,10 +168,10 @@ void TfrmZonasExt::build()
             }
             sync();
         });
-        og->addWidget(unit(observador, x ? "X:" : "Y:"), row, 0);
+        og->addWidget(UnitLabel(observador, x ? "X:" : "Y:"), row, 0);
         og->addWidget(value, row, 1);
         og->addWidget(edit(observador, x ? "ObsXE" : "ObsYE", x ? F::VerticalX : F::VerticalY), row, 2);
-        og->addWidget(unit(observador, "m"), row, 3);
+        og->addWidget(UnitLabel(observador, "m"), row, 3);
         og->addWidget(infinite, row, 4);
         (x ? rbXValor_ : rbYValor_) = value;
         (x ? rbXInfinito_ : rbYInfinito_) = infinite;
@@ -218,7 +181,7 @@ void TfrmZonasExt::build()
     og->setColumnStretch(5, 1);
 
     // ---- calculation grid ----------------------------------------------------------------
-    gbMalla_ = group(zonePanel_, "gbMalla", 622);
+    gbMalla_ = TaggedGroup(zonePanel_, "gbMalla", 622);
     auto* mg = new QGridLayout(gbMalla_);
     nx_ = new QLabel(gbMalla_);
     nx_->setObjectName("NX");
@@ -228,16 +191,16 @@ void TfrmZonasExt::build()
         count->setFrameShape(QFrame::StyledPanel);
         count->setMinimumWidth(40);
     }
-    mg->addWidget(caption(gbMalla_, "lblInterDistMalla", 426), 0, 0);
-    mg->addWidget(unit(gbMalla_, "X:"), 0, 1);
+    mg->addWidget(TaggedLabel(gbMalla_, "lblInterDistMalla", 426), 0, 0);
+    mg->addWidget(UnitLabel(gbMalla_, "X:"), 0, 1);
     mg->addWidget(edit(gbMalla_, "aoEditInterDistX", F::GridSpacingX, 45), 0, 2);
-    mg->addWidget(unit(gbMalla_, "Y:"), 0, 3);
+    mg->addWidget(UnitLabel(gbMalla_, "Y:"), 0, 3);
     mg->addWidget(edit(gbMalla_, "aoEditInterDistY", F::GridSpacingY, 45), 0, 4);
-    mg->addWidget(unit(gbMalla_, "m"), 0, 5);
-    mg->addWidget(caption(gbMalla_, "lblNumPuntos", 318), 1, 0);
-    mg->addWidget(unit(gbMalla_, "X:"), 1, 1);
+    mg->addWidget(UnitLabel(gbMalla_, "m"), 0, 5);
+    mg->addWidget(TaggedLabel(gbMalla_, "lblNumPuntos", 318), 1, 0);
+    mg->addWidget(UnitLabel(gbMalla_, "X:"), 1, 1);
     mg->addWidget(nx_, 1, 2);
-    mg->addWidget(unit(gbMalla_, "Y:"), 1, 3);
+    mg->addWidget(UnitLabel(gbMalla_, "Y:"), 1, 3);
     mg->addWidget(ny_, 1, 4);
 
     auto* dataColumn = new QVBoxLayout;
@@ -254,14 +217,14 @@ void TfrmZonasExt::build()
     panel->addLayout(gridColumn);
 
     // ---- the study's drawing area ---------------------------------------------------------
-    auto* dibujo = group(this, "gbZonaDibujo", 301);
+    auto* dibujo = TaggedGroup(this, "gbZonaDibujo", 301);
     auto* dg = new QGridLayout(dibujo);
     const auto areaRow = [&](int row, const char* label, int tag, const char* name, F f, int length) {
-        dg->addWidget(caption(dibujo, label, tag), row, 0);
+        dg->addWidget(TaggedLabel(dibujo, label, tag), row, 0);
         QLineEdit* line = edit(dibujo, name, f);
         line->setMaxLength(length);
         dg->addWidget(line, row, 1);
-        dg->addWidget(unit(dibujo, "m"), row, 2);
+        dg->addWidget(UnitLabel(dibujo, "m"), row, 2);
     };
     areaRow(0, "lblXMax", 302, "XMAX", F::XMax, 6);
     areaRow(1, "lblYMax", 303, "YMAX", F::YMax, 6);
@@ -375,7 +338,7 @@ void TfrmZonasExt::sync()
     rbYValor_->setChecked(!s.alongY());
     colores_->setCurrentIndex(s.colourItem());
     for (int i = 0; i < kExteriorColourItems; ++i) {
-        colores_->setItemIcon(i, swatch(s.shownColour(i)));
+        colores_->setItemIcon(i, ColourSwatch(s.shownColour(i)));
     }
 
     zonePanel_->setVisible(s.zoneControlsVisible());
