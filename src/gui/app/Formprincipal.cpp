@@ -908,6 +908,7 @@ int TfrmPrincipal::runExteriorZones(TfrmVista* view, int slot)
         view->markStudyChanged();
         RefreshCommandState();
     });
+    const TVector areaBefore = view->estudio().superficie.areaMax;
     const int result = dialog.runFor(view->estudio(), slot);
     dialog.setStudyChanged(nullptr);
     if (result != QDialog::Accepted && view == freshStudy_) {
@@ -918,6 +919,11 @@ int TfrmPrincipal::runExteriorZones(TfrmVista* view, int slot)
         return result;
     }
     view->markStudyChanged();
+    // A new drawing area is shown whole.
+    const TVector& area = view->estudio().superficie.areaMax;
+    if (area.x != areaBefore.x || area.y != areaBefore.y) {
+        view->fitToExtents();
+    }
     // The view continues with the zone chosen in the dialog (an item of its zone
     // selector, which lists the zones in use in slot order).
     view->refreshAll();

@@ -139,7 +139,8 @@ void TfrmZonasExt::build()
     pg->addWidget(edit(gbPavimento_, "CPav", F::Q0), 1, 1);
 
     // ---- observers: luminance, and vertical illuminance with its "± oo" choices ----------
-    auto* observador = TaggedGroup(zonePanel_, "gbObservador", 311);
+    gbObservador_ = TaggedGroup(zonePanel_, "gbObservador", 311);
+    QGroupBox* observador = gbObservador_;
     auto* og = new QGridLayout(observador);
     og->addWidget(TaggedLabel(observador, "lblLuminancias", 316), 0, 0, 1, 5);
     og->addWidget(UnitLabel(observador, "X:"), 1, 0);
@@ -213,8 +214,10 @@ void TfrmZonasExt::build()
     auto* panel = new QHBoxLayout(zonePanel_);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addLayout(nameColumn);
-    panel->addLayout(dataColumn, 1);
+    panel->addLayout(dataColumn);
     panel->addLayout(gridColumn);
+    // A larger window gives the room to the right, not to the fields.
+    panel->addStretch(1);
 
     // ---- the study's drawing area ---------------------------------------------------------
     auto* dibujo = TaggedGroup(this, "gbZonaDibujo", 301);
@@ -346,9 +349,7 @@ void TfrmZonasExt::sync()
     const bool calculated = s.calculationControlsEnabled();
     gbPavimento_->setEnabled(calculated);
     gbMalla_->setEnabled(calculated);
-    for (F f : {F::LuminanceX, F::LuminanceY}) {
-        field(f)->setEnabled(calculated);
-    }
+    gbObservador_->setEnabled(calculated);
     rbXValor_->setEnabled(s.verticalXEnabled());
     rbXInfinito_->setEnabled(s.verticalXEnabled());
     field(F::VerticalX)->setEnabled(s.verticalXValueEnabled());

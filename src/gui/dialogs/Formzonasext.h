@@ -110,6 +110,7 @@ private:
     QRadioButton* rbYInfinito_ = nullptr;
     QGroupBox* gbPavimento_ = nullptr;
     QGroupBox* gbMalla_ = nullptr;
+    QGroupBox* gbObservador_ = nullptr;
     QPushButton* btAgregar_ = nullptr;
     QPushButton* btEliminar_ = nullptr;
     QPushButton* btTV_ = nullptr;
