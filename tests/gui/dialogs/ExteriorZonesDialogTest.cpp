@@ -8,6 +8,7 @@
 #include "gui/app/Formopciones.h"
 #include "gui/app/Texts.h"
 #include "gui/dialogs/Formzonasext.h"
+#include "gui/requirements/Formtipovia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,6 +248,66 @@ TEST_F(ExteriorZonesDialogTest, DefineZoneAddsAZoneToDrawWithoutCalculating)
     EXPECT_EQ(window().activeStudy()->selectedZone(), 3);
     EXPECT_TRUE(datos().modified);
     EXPECT_FALSE(study().resultsValid());
+}
+
+TEST_F(ExteriorZonesDialogTest, TheRoadTypeButtonWritesTheZonesFirstAndTheStudyStaysChanged)
+{
+    const std::string before = saved();
+    QStringList shown;
+    QString classifiedZone;
+    bool zoneFixed = false;
+    prompts_.modal = [&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* tv = dynamic_cast<TfrmTVia*>(&dialog)) {
+            classifiedZone = tv->zones()->currentText();
+            zoneFixed = !tv->zones()->isEnabled();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        auto& d = dynamic_cast<TfrmZonasExt&>(dialog);
+        // A value that does not pass OK's checks stops the button before the study.
+        type(d, F::XMax, "abc");
+        d.btTVClick();
+        EXPECT_EQ(shown, QStringList{"frmZonasExt"});
+        EXPECT_EQ(saved(), before);
+        EXPECT_FALSE(datos().modified);
+        type(d, F::XMax, "60");
+        type(d, F::Name, "Norte");
+        d.btTVClick();
+        d.CancelarBtnClick();
+        return d.result();
+    };
+    EXPECT_FALSE(window().openZoneDialog(window().activeStudy(), 0));
+    EXPECT_EQ(shown, (QStringList{"frmZonasExt", "frmTVia"}));
+    EXPECT_EQ(classifiedZone, "Norte");
+    EXPECT_TRUE(zoneFixed);
+    // Cancel came after the zones were written for the classification: they stay.
+    EXPECT_EQ(study().zonas.zonas[0].name, "Norte");
+    EXPECT_TRUE(datos().modified);
+    EXPECT_FALSE(study().resultsValid());
+}
+
+TEST_F(ExteriorZonesDialogTest, ANewDrawingAreaIsShownWholeAndOtherwiseTheZoomStays)
+{
+    TfrmVista* view = window().activeStudy();
+    view->resize(800, 600);
+    view->fitToExtents();
+    const float fitted = study().drawingCamera.scale;
+    ASSERT_GT(fitted, 0);
+    ASSERT_TRUE(openOn(0, [&](TfrmZonasExt& d) {
+        type(d, F::XMax, "240");
+        type(d, F::YMax, "200");
+        d.AceptarBtnClick();
+    }));
+    const float larger = study().drawingCamera.scale;
+    EXPECT_GT(larger, 2 * fitted);
+    view->zoomStep(true);
+    const float zoomed = study().drawingCamera.scale;
+    ASSERT_NE(zoomed, larger);
+    ASSERT_TRUE(openOn(0, [&](TfrmZonasExt& d) {
+        type(d, F::Name, "Norte");
+        d.AceptarBtnClick();
+    }));
+    EXPECT_EQ(study().drawingCamera.scale, zoomed);
 }
 
 TEST_F(ExteriorZonesDialogTest, TextsFollowTheInterfaceLanguage)
