@@ -16,6 +16,7 @@
 #include "core/photometry/Pavimento.h"
 #include "core/photometry/Tabla.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -41,20 +42,33 @@ public:
     {
         // The bucket gives the answer at its lower end; buckets are at most half as
         // wide as the closest pair of entries (unless the axis needs more buckets than
-        // are kept), so the walks below take a step at most, but they make the answer
-        // exact whatever the bucket width, rounding at its edges or a NaN.
+        // are kept), so the answer is one step away at most. Anything further (rounding
+        // at a bucket edge, a NaN, entries crowded into one bucket) is searched by
+        // halves, so the answer is always exact and never costs more than log n.
         const float f = (v - first_) * scale_;
         int k = f >= lastBucketF_ ? start_[lastBucket_] : f > 0 ? start_[static_cast<size_t>(f)] : start_[0];
-        while (k < n_ && !(v < ext_[static_cast<size_t>(k) + 1])) {
+        if (k < n_ && !(v < ext_[static_cast<size_t>(k) + 1])) {
             ++k;
-        }
-        while (k > 0 && v < ext_[static_cast<size_t>(k)]) {
+            if (k < n_ && !(v < ext_[static_cast<size_t>(k) + 1])) {
+                k = search(k + 1, n_, v);
+            }
+        } else if (k > 0 && v < ext_[static_cast<size_t>(k)]) {
             --k;
+            if (k > 0 && v < ext_[static_cast<size_t>(k)]) {
+                k = search(0, k, v);
+            }
         }
         return k;
     }
 
 private:
+    // The first k in lo..hi-1 with v < axis[k]; hi when there is none.
+    int search(int lo, int hi, float v) const
+    {
+        const auto axis = ext_.begin() + 1;
+        return static_cast<int>(std::upper_bound(axis + lo, axis + hi, v) - axis);
+    }
+
     // ext_[k + 1] = axis[k]; ext_[0] = -inf and ext_[n + 1] = +inf, so that both
     // neighbours of any answer can be read.
     std::vector<float> ext_;

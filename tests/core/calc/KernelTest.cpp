@@ -48,6 +48,20 @@ std::vector<float> clusteredC()
     return c;
 }
 
+// 3000 planes crowded into the first third of a degree, then one every degree: one
+// bucket holds thousands of planes.
+std::vector<float> crowdedC()
+{
+    std::vector<float> c;
+    for (int k = 0; k < 3000; ++k) {
+        c.push_back(1e-4f * static_cast<float>(k));
+    }
+    for (int k = 1; k < 360; ++k) {
+        c.push_back(static_cast<float>(k));
+    }
+    return c;
+}
+
 TEST(FastTable, MatchesIntensityBitForBit)
 {
     struct Case
@@ -65,6 +79,7 @@ TEST(FastTable, MatchesIntensityBitForBit)
         {"one plane", {0}, {0, 30, 60, 90, 180}},
         {"whole distribution", wholeC(), wholeG()},
         {"clusters closer than the buckets", clusteredC(), test::angles(0.5f, 180)},
+        {"thousands of planes in one bucket", crowdedC(), {0, 45, 90, 180}},
     };
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> cDist(0, 360);
@@ -85,6 +100,9 @@ TEST(FastTable, MatchesIntensityBitForBit)
             for (int gi = 0; gi < t.nG(); ++gi) {
                 probes.emplace_back(t.anglesC()[ci], t.anglesG()[gi]);
             }
+        }
+        for (int ci = 0; ci + 1 < t.nC(); ++ci) { // between neighbouring planes
+            probes.emplace_back((t.anglesC()[ci] + t.anglesC()[ci + 1]) / 2, 30.0f);
         }
         probes.emplace_back(-1.0f, -1.0f);
         probes.emplace_back(359.9999f, 180.0f);
