@@ -810,13 +810,31 @@ ArrangementResult RoadArrangementState::apply(const ArrangementSettings& setting
     if (study_ == nullptr) {
         return {false, -1, ArrangementField::Width, {}, {}};
     }
+    return applyTo(*study_, settings);
+}
+
+ArrangementResult RoadArrangementState::applyTo(TEstudio& target, const ArrangementSettings& settings)
+{
     ArrangementRecords records;
     float length = 0;
     int nx = 0;
     if (ArrangementResult r = currentRecords(records, length, nx); !r.ok) {
         return r;
     }
-    return ApplyArrangement(*study_, records, length, nx, settings);
+    return ApplyArrangement(target, records, length, nx, settings);
+}
+
+void RoadArrangementState::reactivate(int slot)
+{
+    if (study_ == nullptr) {
+        return;
+    }
+    const MaintenanceChoices maintenance = maintenance_;
+    const bool nameChanged = nameChanged_;
+    preselected_ = slot;
+    activate(*study_, language_);
+    maintenance_ = maintenance;
+    nameChanged_ = nameChanged;
 }
 
 ArrangementResult RoadArrangementState::accept(const ArrangementChecks& checks)

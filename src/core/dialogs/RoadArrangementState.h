@@ -243,6 +243,21 @@ public:
     // button, the tilt search); a value that does not read refuses and changes nothing.
     ArrangementResult apply(const ArrangementSettings& settings);
 
+    // ---- the optimiser ----------------------------------------------------------------
+    // The optimiser opened from the dialog designs the study as the dialog's fields would
+    // build it, edits not yet applied included, on a copy: the study itself changes only
+    // when the optimiser applies an arrangement. Then the dialog shows that arrangement,
+    // so that OK keeps it and Cancel leaves the study as the optimiser wrote it (as the
+    // tilt search does).
+
+    // Builds `target` (a copy of the study) from the working copies as apply() builds
+    // the study; a value that does not read refuses and leaves `target` as it was.
+    ArrangementResult applyTo(TEstudio& target, const ArrangementSettings& settings);
+    // The study was rebuilt outside the dialog (the optimiser's Apply): every working copy
+    // is read again from it and `slot` is shown. The maintenance choices not yet written
+    // and a name typed meanwhile are kept.
+    void reactivate(int slot);
+
     // OK: stores the shown slot when ticked, validates every slot in use in slot order
     // (a failure selects and shows that slot), refuses when no slot has light points
     // (text 1017), and rebuilds the study. The study's maintenance choices are

@@ -876,6 +876,7 @@ int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
         RefreshCommandState();
         RefreshStudyWindows();
     };
+    host.optimise = [this](TEstudio& study, int& zone) { return runOptimiser(study, zone); };
     dispReg_->setHost(std::move(host));
     const int result = dispReg_->runFor(view->estudio(), slot);
     if (dispReg_->state().nameChanged()) {
@@ -1402,6 +1403,16 @@ void TfrmPrincipal::mnMetodoCalculoClick()
     RefreshStudyWindows();
 }
 
+bool TfrmPrincipal::runOptimiser(TEstudio& study, int& slot)
+{
+    RoadOptimiserDialog& dialog = optimiserDialog();
+    if (!dialog.run(study, TDatos::Instance().project.studyKind, slot) || dialog.state() == nullptr) {
+        return false;
+    }
+    slot = dialog.state()->zone();
+    return true;
+}
+
 void TfrmPrincipal::mnOptimizadorClick()
 {
     TDatos& datos = TDatos::Instance();
@@ -1409,7 +1420,8 @@ void TfrmPrincipal::mnOptimizadorClick()
         return;
     }
     // Starts on the lower carriageway, the zone a road is most often designed on.
-    if (optimiserDialog().run(activeStudy_->estudio(), datos.project.studyKind, 3)) {
+    int slot = kCarriagewayLower;
+    if (runOptimiser(activeStudy_->estudio(), slot)) {
         datos.modified = true;
         activeStudy_->estudio().invalidateResults();
         activeStudy_->fitToExtents();

@@ -88,6 +88,9 @@ public:
     // Made at first use.
     CalcMethodDialog& calcMethodDialog();
     RoadOptimiserDialog& optimiserDialog();
+    // The optimiser on `study` starting on zone `slot`; true when its Apply rebuilt the
+    // study, with `slot` set to the zone it designed.
+    bool runOptimiser(TEstudio& study, int& slot);
 
     // A new study window on `study`, made the active study.
     TfrmVista* addStudyWindow(std::unique_ptr<TEstudio> study);

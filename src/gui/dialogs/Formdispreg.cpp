@@ -443,6 +443,11 @@ void TfrmDispReg::build()
     btTV_->setObjectName("btTV");
     setTag(btTV_, 5403);
     connect(btTV_, &QPushButton::clicked, this, &TfrmDispReg::btTVClick);
+    btOptimizar_ = new QPushButton(this);
+    btOptimizar_->setObjectName("btOptimizar");
+    setTag(btOptimizar_, 6250);
+    connect(btOptimizar_, &QPushButton::clicked, this, &TfrmDispReg::optimiseClick);
+    pointControls_.push_back(btOptimizar_);
     auto* aceptar = new QPushButton(this);
     aceptar->setObjectName("AceptarBtn");
     setTag(aceptar, 95);
@@ -473,6 +478,7 @@ void TfrmDispReg::build()
     columns->addWidget(dimensiones, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btTV_);
+    buttons->addWidget(btOptimizar_);
     buttons->addStretch(1);
     buttons->addWidget(aceptar);
     buttons->addWidget(cancelar);
@@ -493,6 +499,7 @@ void TfrmDispReg::applyTexts()
         colores_->setItemText(i, Text(kColourTexts[i]));
     }
     btInclinacio_->setToolTip(Text(5437));
+    btOptimizar_->setToolTip(Text(6251));
     // The road classification is offered in Spanish and Catalan only.
     const int language = TDatos::Instance().language;
     btTV_->setVisible(language == kSpanish || language == kCatalan);
@@ -789,6 +796,34 @@ void TfrmDispReg::tiltToolClick()
     };
     tilt_->runFor(*study_, state_, settings(), host);
     changed();
+}
+
+void TfrmDispReg::optimiseClick()
+{
+    if (study_ == nullptr || !state_.lightPointControlsEnabled()) {
+        return;
+    }
+    if (!host_.optimise) {
+        PromptService::ask(kAppTitle, Text(1016), QMessageBox::Ok, QMessageBox::Information);
+        return;
+    }
+    TEstudio copy = study_->clone();
+    const ArrangementResult built = state_.applyTo(copy, settings());
+    changed();
+    if (!built.ok) {
+        showRefusal(built);
+        return;
+    }
+    int slot = state_.shownSlot();
+    if (!host_.optimise(copy, slot)) {
+        return;
+    }
+    *study_ = std::move(copy);
+    state_.reactivate(slot);
+    changed();
+    if (host_.studyRebuilt) {
+        host_.studyRebuilt(false);
+    }
 }
 
 void TfrmDispReg::showRefusal(const ArrangementResult& refusal)

@@ -58,6 +58,10 @@ public:
         // Opens the luminaire database window with this dialog as its target; empty
         // while there is none.
         std::function<void(TfrmDispReg&)> openLuminaireWindow;
+        // Runs the road design optimiser on `study` starting on zone `slot`; true when
+        // its Apply rebuilt `study`, with `slot` set to the zone it designed. Empty while
+        // there is none.
+        std::function<bool(TEstudio& study, int& slot)> optimise;
     };
     void setHost(Host host) { host_ = std::move(host); }
 
@@ -91,6 +95,7 @@ public:
     QLabel* picture() const { return imagenPto_; }
     QPushButton* roadTypeButton() const { return btTV_; }
     QToolButton* tiltToolButton() const { return btInclinacio_; }
+    QPushButton* optimiseButton() const { return btOptimizar_; }
     // The preview as last drawn.
     const QImage& previewImage() const { return preview_; }
     TaoFormCalculInclinacio& tiltDialog() const { return *tilt_; }
@@ -105,6 +110,12 @@ public slots:
     void btFCClick();
     void btTVClick();
     void tiltToolClick();
+    // "Optimise...": the road design optimiser on the shown zone's row. It designs a copy
+    // of the study built from the fields, edits not yet applied included, so Close leaves
+    // the study and the fields as they were. Its Apply makes that copy the study and the
+    // fields show the applied arrangement (read back from the study): OK keeps it, and
+    // Cancel, as after the tilt search, leaves the study as the optimiser wrote it.
+    void optimiseClick();
     void changeColourClick();
     void noColourClick();
 
@@ -158,6 +169,7 @@ private:
     QPushButton* btBD_ = nullptr;
     QPushButton* btFC_ = nullptr;
     QToolButton* btInclinacio_ = nullptr;
+    QPushButton* btOptimizar_ = nullptr;
     std::vector<QWidget*> zoneControls_;
     std::vector<QWidget*> pointControls_;
     std::vector<QWidget*> laneControls_;

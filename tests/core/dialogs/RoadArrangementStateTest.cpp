@@ -274,4 +274,60 @@ TEST_F(RoadArrangementStateTest, TheLuminaireFillsTheRowAndTheHeightOnlyWhenItIs
     EXPECT_EQ(state.field(T::Height).shown, "10,00");
 }
 
+// The optimiser opened from the dialog: it designs a copy built from the fields (the study
+// stays as it is), and after its Apply the dialog shows what it applied, so that OK keeps it.
+TEST_F(RoadArrangementStateTest, TheOptimiserDesignsACopyOfTheFieldsAndTheDialogShowsWhatItApplied)
+{
+    buildStudy();
+    state.activate(study, kSpanish);
+    ASSERT_EQ(state.shownSlot(), 3);
+    state.edit(T::Height, "9,5");
+    state.maintenanceChoices().lampType = "L2";
+    const auto heightOf = [](const TEstudio& s, int slot) {
+        for (const TPunto& p : s.puntos.points) {
+            if (p.zone == slot) {
+                return p.base.z;
+            }
+        }
+        return -1.0f;
+    };
+
+    TEstudio copy = study.clone();
+    ASSERT_TRUE(state.applyTo(copy, settings).ok);
+    EXPECT_FLOAT_EQ(heightOf(copy, 3), 9.5f); // the edit not yet applied
+    EXPECT_FLOAT_EQ(heightOf(study, 3), 8.126f);
+
+    // The optimiser's Apply: the copy rebuilt with another height and spacing (the study
+    // length and grid count following the spacing) becomes the study.
+    StudyArrangement applied = arrangementFromStudy(copy);
+    applied.records[3].height = "10";
+    applied.records[3].spacing = "27.5";
+    applied.records[3].initialDistance = "0";
+    ASSERT_TRUE(ApplyArrangement(copy, applied.records, 27.5f, 27, settings).ok);
+    study = std::move(copy);
+    state.edit(T::Name, "Calzada renombrada");
+    state.reactivate(3);
+    EXPECT_EQ(state.shownSlot(), 3);
+    EXPECT_EQ(state.field(T::Height).shown, "10,00");
+    EXPECT_EQ(state.field(T::Spacing).shown, "27,50");
+    EXPECT_EQ(state.studyLength().shown, "27,5");
+    EXPECT_EQ(state.nx().shown, "27");
+    EXPECT_EQ(state.maintenanceChoices().lampType, "L2"); // not yet written: kept
+    EXPECT_TRUE(state.nameChanged());
+
+    ASSERT_TRUE(state.accept(checks).ok);
+    EXPECT_FLOAT_EQ(heightOf(study, 3), 10.0f);
+    EXPECT_FLOAT_EQ(zone(3).spacing, 27.5f);
+    EXPECT_EQ(zone(3).name, "Calzada renombrada");
+    EXPECT_EQ(study.zonas.maintenance.lampType, "L2");
+
+    // A field that does not read refuses the copy and leaves it as it was.
+    TEstudio untouched = study.clone();
+    state.edit(T::Spacing, "x");
+    const ArrangementResult refused = state.applyTo(untouched, settings);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.field, ArrangementField::Spacing);
+    EXPECT_FLOAT_EQ(untouched.zonas.zonas[3].spacing, 27.5f);
+}
+
 } // namespace

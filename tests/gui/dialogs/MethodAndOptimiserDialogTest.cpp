@@ -1,10 +1,11 @@
 // The calculation method dialog and the road design optimiser dialog, driven as a user
-// would from the main window's menus: what they show, what they refuse, what OK and
-// Apply write into the study and the flags they leave.
+// would from the main window's menus and from the road arrangement dialog: what they
+// show, what they refuse, what OK and Apply write into the study and the flags they leave.
 #include "gui/app/ShellFixture.h"
 
 #include "core/project/Inout.h"
 #include "gui/dialogs/CalcMethodDialog.h"
+#include "gui/dialogs/Formdispreg.h"
 #include "gui/dialogs/RoadOptimiserDialog.h"
 
 #include <QAction>
@@ -203,6 +204,120 @@ TEST_F(OptimiserDialogTest, RefusesABadRangeAndStopsOnCancel)
     EXPECT_TRUE(dialog.searchResult()->cancelled);
     EXPECT_TRUE(dialog.status()->text().startsWith("Búsqueda cancelada."));
     EXPECT_TRUE(dialog.startButton()->isEnabled());
+}
+
+// From the road arrangement dialog: the optimiser designs the zone shown as the fields
+// would build it (a height typed but not applied is its starting height), its Apply puts
+// the chosen arrangement in the fields and the study, and OK rebuilds the study with it.
+TEST_F(OptimiserDialogTest, FromTheArrangementDialogTheAppliedArrangementFillsTheFieldsAndOkKeepsIt)
+{
+    using T = ArrangementText;
+    datos().SetLanguage(kEnglish);
+    window().applyTexts();
+    openStreet();
+    TfrmVista* view = window().studyWindows().front();
+
+    QStringList seen;
+    OptimiserCandidate best;
+    bool found = false;
+    QString spacingShown;
+    QString codeShown;
+    QString heightShown;
+    std::string studyCode;
+    prompts_.modal = [&](QDialog& d) {
+        if (auto* optimiser = dynamic_cast<RoadOptimiserDialog*>(&d)) {
+            seen << optimiser->zones()->currentText() << optimiser->range(OptimiserField::Height)->text();
+            optimiser->findChild<QComboBox*>("cbFamilia")->setCurrentText("Vela LED road");
+            choose(*optimiser, {"VL-ST-40", "VL-ST-60"});
+            setRanges(*optimiser, {"11;12", "20;29;30", "0", "0.5", "0"});
+            optimiser->start();
+            optimiser->waitForSearch();
+            const OptimiserResult* r = optimiser->searchResult();
+            if (r == nullptr || r->ranked.empty()) {
+                ADD_FAILURE() << "nothing meets";
+                return static_cast<int>(QDialog::Rejected);
+            }
+            best = r->ranked.front();
+            found = true;
+            optimiser->applySelected();
+            return optimiser->result();
+        }
+        auto& dialog = dynamic_cast<TfrmDispReg&>(d);
+        seen << dialog.optimiseButton()->text() << QString::number(dialog.optimiseButton()->isEnabled());
+        dialog.zoneList()->setCurrentRow(0); // the north sidewalk: no row of light points
+        seen << QString::number(dialog.optimiseButton()->isEnabled());
+        dialog.zoneList()->setCurrentRow(3);
+        QLineEdit* height = dialog.field(T::Height);
+        height->selectAll();
+        height->insert("11");
+        dialog.optimiseClick();
+        spacingShown = dialog.field(T::Spacing)->text();
+        codeShown = dialog.luminaireLabel(T::LuminaireCode)->text();
+        heightShown = dialog.field(T::Height)->text();
+        studyCode = view->estudio().puntos.points.front().code;
+        dialog.AceptarBtnClick();
+        return dialog.result();
+    };
+    EXPECT_TRUE(window().openZoneDialog(view, 3));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(seen, (QStringList{"Optimise...", "1", "0", "Zone 3: Calzada", "11.00"}));
+    // The fields show the applied arrangement, and the study already holds it.
+    EXPECT_EQ(codeShown.toStdString(), best.luminaire);
+    EXPECT_EQ(spacingShown, QString::number(best.spacing, 'f', 2));
+    EXPECT_EQ(heightShown, QString::number(best.height, 'f', 2));
+    EXPECT_EQ(studyCode, best.luminaire);
+
+    // OK rebuilt the study with it.
+    const TEstudio& study = view->estudio();
+    EXPECT_FLOAT_EQ(study.zonas.zonas[3].spacing, best.spacing);
+    int points = 0;
+    for (const TPunto& p : study.puntos.points) {
+        if (p.zone == 3) {
+            ++points;
+            EXPECT_EQ(p.code, best.luminaire);
+            EXPECT_FLOAT_EQ(p.base.z, best.height);
+        }
+    }
+    EXPECT_GT(points, 0);
+    EXPECT_TRUE(datos().modified);
+    EXPECT_FALSE(study.resultsValid());
+}
+
+// Closing the optimiser without applying leaves the study and the typed fields alone, and
+// the arrangement's Cancel then leaves the study as it was read.
+TEST_F(OptimiserDialogTest, FromTheArrangementDialogClosingTheOptimiserChangesNothing)
+{
+    using T = ArrangementText;
+    datos().SetLanguage(kSpanish);
+    window().applyTexts();
+    openStreet();
+    TfrmVista* view = window().studyWindows().front();
+    const std::string before = studyFileBytes({&view->estudio()}, datos().project);
+    QString heightShown;
+    int optimiserRuns = 0;
+    prompts_.modal = [&](QDialog& d) {
+        if (auto* optimiser = dynamic_cast<RoadOptimiserDialog*>(&d)) {
+            ++optimiserRuns;
+            optimiser->findChild<QPushButton*>("btCerrar")->click();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        auto& dialog = dynamic_cast<TfrmDispReg&>(d);
+        EXPECT_EQ(dialog.optimiseButton()->text(), "Optimizar...");
+        QLineEdit* height = dialog.field(T::Height);
+        height->selectAll();
+        height->insert("11,5");
+        dialog.optimiseClick();
+        heightShown = dialog.field(T::Height)->text();
+        EXPECT_EQ(studyFileBytes({&view->estudio()}, datos().project), before);
+        dialog.CancelarBtnClick();
+        return dialog.result();
+    };
+    EXPECT_FALSE(window().openZoneDialog(view, 3));
+    EXPECT_EQ(optimiserRuns, 1);
+    EXPECT_EQ(heightShown, "11,5");
+    EXPECT_EQ(studyFileBytes({&view->estudio()}, datos().project), before);
+    EXPECT_FALSE(datos().modified);
+    EXPECT_TRUE(view->estudio().resultsValid());
 }
 
 } // namespace
