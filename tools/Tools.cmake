@@ -2,8 +2,8 @@
 # product's own luminaire catalogue is built with it from the sources in
 # tools/catalogue into <build>/bin/FOTOM.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
-target_sources(norvak-catalog PRIVATE ${CMAKE_SOURCE_DIR}/tools/CataloguePictures.cpp)
-target_include_directories(norvak-catalog PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+# The pictures are drawn by the same unit the import dialog uses.
+target_sources(norvak-catalog PRIVATE ${CMAKE_SOURCE_DIR}/src/gui/photometry/CataloguePictures.cpp)
 target_link_libraries(norvak-catalog PRIVATE Qt6::Gui)
 
 file(GLOB NORVAK_CATALOGUE_DEFINITIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/catalogue/*.ini)

@@ -2,9 +2,9 @@
 // and the EULUMDAT or IES files they name. Writes the photometric tables, the eight
 // table files of the four languages, the pictures and the descriptions; a malformed
 // input changes nothing. See core/photometry/CatalogueImport.h for the definitions.
-#include "CataloguePictures.h"
 #include "core/app/StandardOutput.h"
 #include "core/photometry/CatalogueImport.h"
+#include "gui/photometry/CataloguePictures.h"
 
 #include <QGuiApplication>
 
@@ -103,18 +103,9 @@ int run(int argc, char** argv)
     }
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    for (const auto& luminaire : plan.luminaires) {
-        const CatalogueRow& row = luminaire.rows[0];
-        // The diagram draws what the calculation uses: the whole distribution unless only
-        // the .TAB is written.
-        const std::string polar = renderPolarDiagram(luminaire, !options.tabOnly);
-        plan.files.push_back({CatalogueDirectory::Images, row.foto, renderPhoto(luminaire)});
-        plan.files.push_back({CatalogueDirectory::Images, row.esquema, renderScheme(luminaire)});
-        // The catalogue window and the reports name the polar picture after the table,
-        // the light point dialogs after the code: both names are written.
-        plan.files.push_back({CatalogueDirectory::Images, row.matriz + ".jpg", polar});
-        plan.files.push_back({CatalogueDirectory::Images, row.codigo + ".jpg", polar});
-    }
+    // The diagram draws what the calculation uses: the whole distribution unless only
+    // the .TAB is written.
+    addCataloguePictures(plan, !options.tabOnly);
     // Replacing the catalogue with nothing is never what was meant.
     if (replace && plan.update.luminaires[0].empty()) {
         return fail("--replace with no luminaire defined would empty the catalogue; nothing was written");

@@ -302,6 +302,11 @@ std::optional<CatalogueRow> Catalogue::findByCodePrefix(std::string_view prefix)
     return std::move(found.front());
 }
 
+std::vector<CatalogueRow> Catalogue::lampRows() const
+{
+    return rows("SELECT * FROM LAMP ORDER BY IdLAMP", {});
+}
+
 int locateByCodePrefix(const std::vector<CatalogueRow>& rows, std::string_view prefix)
 {
     if (prefix.empty()) {

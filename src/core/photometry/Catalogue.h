@@ -108,6 +108,10 @@ public:
     // empty prefix.
     std::optional<CatalogueRow> findByCodePrefix(std::string_view prefix) const;
 
+    // Every row of the lamp table, lamp columns only, by IdLAMP (lamps no luminaire
+    // uses included).
+    std::vector<CatalogueRow> lampRows() const;
+
     // The reason of the last failed query (queries fail only when a file changes
     // or breaks while open; they then return nothing).
     const std::string& lastError() const { return lastError_; }

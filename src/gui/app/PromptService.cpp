@@ -67,6 +67,11 @@ QString PromptService::askOpenFile(const FileQuestion& question)
     return current().answerOpenFile(question);
 }
 
+QStringList PromptService::askOpenFiles(const FileQuestion& question)
+{
+    return current().answerOpenFiles(question);
+}
+
 QString PromptService::askSaveFile(const FileQuestion& question)
 {
     return current().answerSaveFile(question);
@@ -124,6 +129,14 @@ QString PromptService::answerOpenFile(const FileQuestion& question)
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();
+}
+
+QStringList PromptService::answerOpenFiles(const FileQuestion& question)
+{
+    QFileDialog dialog(dialogParent(), question.caption, question.directory, question.filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString PromptService::answerSaveFile(const FileQuestion& question)

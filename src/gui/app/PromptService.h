@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QPrinter;
@@ -44,6 +45,8 @@ public:
     // An existing file to open, a file name to save under, a folder; empty when the
     // user cancelled.
     static QString askOpenFile(const FileQuestion& question);
+    // One or more existing files to open; empty when the user cancelled.
+    static QStringList askOpenFiles(const FileQuestion& question);
     static QString askSaveFile(const FileQuestion& question);
     static QString askDirectory(const FileQuestion& question);
     // The colour dialog preset with `colour`; false when cancelled (colour unchanged).
@@ -64,6 +67,7 @@ protected:
     virtual QMessageBox::StandardButton answer(const QString& caption, const QString& text,
                                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
     virtual QString answerOpenFile(const FileQuestion& question);
+    virtual QStringList answerOpenFiles(const FileQuestion& question);
     virtual QString answerSaveFile(const FileQuestion& question);
     virtual QString answerDirectory(const FileQuestion& question);
     virtual bool answerColour(QColor& colour);

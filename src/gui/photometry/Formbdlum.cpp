@@ -8,6 +8,7 @@
 #include "gui/app/RichText.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
+#include "gui/photometry/Formimportlum.h"
 #include "gui/photometry/Formverimagen.h"
 
 #include <QAbstractTableModel>
@@ -119,7 +120,7 @@ TfrmBDLum::TfrmBDLum(QWidget* parent)
     : QDialog(parent), cbFamilia_(new QComboBox), cbLampara_(new QComboBox), cbPotencia_(new QComboBox),
       txtBuscar_(new QLineEdit), grid_(new QTableView), model_(new LuminaireGridModel(browser_, this)),
       descripcion_(new QTextBrowser), aceptar_(new QPushButton), cancelar_(new QPushButton),
-      ayuda_(new QPushButton)
+      ayuda_(new QPushButton), importar_(new QPushButton)
 {
     setObjectName("frmBDLum");
     setTag(this, 700);
@@ -137,6 +138,7 @@ TfrmBDLum::TfrmBDLum(QWidget* parent)
     connect(aceptar_, &QPushButton::clicked, this, &TfrmBDLum::AceptarBtnClick);
     connect(cancelar_, &QPushButton::clicked, this, &TfrmBDLum::CancelarBtnClick);
     connect(ayuda_, &QPushButton::clicked, this, &TfrmBDLum::AyudaBtnClick);
+    connect(importar_, &QPushButton::clicked, this, &TfrmBDLum::ImportarBtnClick);
 }
 
 TfrmBDLum::~TfrmBDLum() = default;
@@ -277,7 +279,10 @@ void TfrmBDLum::buildLayout()
     setTag(cancelar_, 96);
     ayuda_->setObjectName("AyudaBtn");
     setTag(ayuda_, 59);
+    importar_->setObjectName("btImportar");
+    setTag(importar_, 5200);
     auto* buttons = new QVBoxLayout;
+    buttons->addWidget(importar_);
     buttons->addStretch(1);
     buttons->addWidget(aceptar_);
     buttons->addWidget(cancelar_);
@@ -510,6 +515,25 @@ void TfrmBDLum::CancelarBtnClick()
 void TfrmBDLum::AyudaBtnClick()
 {
     ShowHelpTopic(HelpTopic::kLuminaireDatabase);
+}
+
+void TfrmBDLum::ImportarBtnClick()
+{
+    if (!importer_) {
+        importer_ = new TfrmImportLum(this);
+    }
+    importer_->reset(catalogue_);
+    if (PromptService::runModal(*importer_) != QDialog::Accepted || importer_->importedCodes().empty()) {
+        return;
+    }
+    // The files were replaced: read them again, every luminaire shown.
+    catalogue_.close();
+    txtBuscar_->clear();
+    change([this] {
+        openCatalogue();
+        browser_.setSearch(catalogue_, {});
+    });
+    selectRow(browser_.indexOf(importer_->importedCodes().front()));
 }
 
 bool TfrmBDLum::chooseFor(LuminaireTarget& target)

@@ -34,6 +34,7 @@ class LuminaireTarget;
 namespace norvak::gui {
 
 class LuminaireGridModel;
+class TfrmImportLum;
 
 class TfrmBDLum : public QDialog
 {
@@ -69,6 +70,7 @@ public:
     // The photograph, scheme and polar-diagram frames.
     QLabel* pictureFrame(int index) const { return frames_[static_cast<size_t>(index)]; }
     QPushButton* okButton() const { return aceptar_; }
+    QPushButton* importButton() const { return importar_; }
 
 public slots:
     // Captions in the interface language; the catalogue of the current settings
@@ -84,6 +86,9 @@ public slots:
     void AceptarBtnClick();
     void CancelarBtnClick();
     void AyudaBtnClick();
+    // "Importar...": the import dialog; after an import the catalogue is read again
+    // and the first luminaire imported becomes the current one.
+    void ImportarBtnClick();
     // The picture viewer on frame `index`.
     void showPicture(int index);
 
@@ -124,6 +129,8 @@ private:
     QPushButton* aceptar_;
     QPushButton* cancelar_;
     QPushButton* ayuda_;
+    QPushButton* importar_;
+    TfrmImportLum* importer_ = nullptr; // made at first use
 };
 
 } // namespace norvak::gui

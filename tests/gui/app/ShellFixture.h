@@ -52,6 +52,12 @@ protected:
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Cancel;
     }
     QString answerOpenFile(const FileQuestion& question) override { return nextFile(question); }
+    // Several files come as one answer with the names separated by line breaks.
+    QStringList answerOpenFiles(const FileQuestion& question) override
+    {
+        const QString next = nextFile(question);
+        return next.isEmpty() ? QStringList() : next.split('\n');
+    }
     QString answerSaveFile(const FileQuestion& question) override { return nextFile(question); }
     QString answerDirectory(const FileQuestion& question) override { return nextFile(question); }
     bool answerColour(QColor& colour) override

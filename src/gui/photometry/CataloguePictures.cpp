@@ -1,4 +1,4 @@
-#include "CataloguePictures.h"
+#include "gui/photometry/CataloguePictures.h"
 
 #include "core/app/Numbers.h"
 
@@ -362,6 +362,20 @@ std::string renderPolarDiagram(const ImportedLuminaire& luminaire, bool whole)
     p.drawText(QRectF(8, 4, kSize - 16, 16), Qt::AlignLeft, QString::fromStdString(luminaire.rows[0].codigo));
     p.end();
     return jpegOf(image);
+}
+
+void addCataloguePictures(CatalogueImportPlan& plan, bool whole)
+{
+    for (const auto& luminaire : plan.luminaires) {
+        const CatalogueRow& row = luminaire.rows[0];
+        const std::string polar = renderPolarDiagram(luminaire, whole);
+        plan.files.push_back({CatalogueDirectory::Images, row.foto, renderPhoto(luminaire)});
+        plan.files.push_back({CatalogueDirectory::Images, row.esquema, renderScheme(luminaire)});
+        // The catalogue window and the reports name the polar picture after the table,
+        // the light point dialogs after the code: both names are written.
+        plan.files.push_back({CatalogueDirectory::Images, row.matriz + ".jpg", polar});
+        plan.files.push_back({CatalogueDirectory::Images, row.codigo + ".jpg", polar});
+    }
 }
 
 } // namespace norvak
