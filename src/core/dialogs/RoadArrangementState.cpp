@@ -743,21 +743,54 @@ void RoadArrangementState::gridYChanged()
 
 void RoadArrangementState::setLuminaire(const CatalogueRow& row)
 {
-    ZoneArrangement r;
-    r.height = controls_[T::Height].value();
-    setArrangementLuminaire(r, row);
-    for (const TextMember& m : kMembers) {
-        const bool luminaire = std::find(std::begin(kLuminaireTexts), std::end(kLuminaireTexts), m.text) !=
-                               std::end(kLuminaireTexts);
-        if (luminaire || m.text == T::Flux || m.text == T::Height) {
-            const std::string& text = r.*m.member;
-            if (m.text == T::Height && text == controls_[T::Height].value()) {
-                continue; // the height was kept
-            }
-            controls_[m.text] = heldNumber(text, m.decimals, language_);
-        }
+    giveLuminaire(*this, row, language_);
+}
+
+std::string RoadArrangementState::luminaireCode() const
+{
+    return controls_[T::LuminaireCode].value();
+}
+
+std::string RoadArrangementState::heightText() const
+{
+    return controls_[T::Height].value();
+}
+
+namespace {
+
+// A number as the luminaire window shows it (separator of the language) written with a
+// point, as the values read from the study are kept.
+std::string withPoint(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    return text;
+}
+
+} // namespace
+
+void RoadArrangementState::takeLuminaire(const ChosenLuminaire& l)
+{
+    const std::pair<ArrangementText, const std::string*> texts[] = {
+        {T::LuminaireCode, &l.code}, {T::Family, &l.family},   {T::Description, &l.description},
+        {T::Lamp, &l.lamp},          {T::PowerText, &l.powerText}, {T::PhotometricFile, &l.photometricFile},
+        {T::Photo, &l.photo},        {T::Scheme, &l.scheme},   {T::Polar, &l.polar},
+    };
+    for (const auto& [field, text] : texts) {
+        controls_[field] = {*text, {}};
     }
-    controls_.totalPower = r.totalPower;
+    const std::pair<ArrangementText, const std::string*> numbers[] = {
+        {T::FactorF, &l.factorF}, {T::DimX, &l.dimX}, {T::DimY, &l.dimY}, {T::DimZ, &l.dimZ}};
+    for (const auto& [field, text] : numbers) {
+        controls_[field] = {withPoint(*text), {}};
+    }
+    controls_[T::Flux] = heldNumber(withPoint(l.flux), 2, language_);
+    float power = 0;
+    controls_.totalPower = TryParseNumber(l.totalPower, power) ? power : 0;
+}
+
+void RoadArrangementState::takeHeight(const std::string& height)
+{
+    controls_[T::Height] = heldNumber(withPoint(height), 2, language_);
 }
 
 void RoadArrangementState::setMaintenanceText(const std::string& text)

@@ -17,6 +17,7 @@
 
 #include "core/dialogs/ArrangementBuild.h"
 #include "core/model/Zona.h"
+#include "core/photometry/LuminaireTarget.h"
 
 #include <array>
 #include <functional>
@@ -137,7 +138,10 @@ struct ArrangementChecks
 ArrangementResult validateSlot(int slot, const ArrangementSlot& copy, const std::string& nx,
                                const ArrangementChecks& checks);
 
-class RoadArrangementState
+// The dialog is the luminaire database window's target: the window locates the code of
+// the shown slot, and its OK fills the luminaire fields and, when the height is 0 (or not
+// a number), the recommended height.
+class RoadArrangementState : public LuminaireTarget
 {
 public:
     explicit RoadArrangementState(int language = 1) : language_(language) {}
@@ -183,8 +187,16 @@ public:
     Colour shownColour(int item) const;
 
     // The luminaire chosen in the catalogue: identity, files, power, flux and, when the
-    // height is 0 (or not a number), the recommended height.
+    // height is 0 (or not a number), the recommended height (the window's OK).
     void setLuminaire(const CatalogueRow& row);
+
+    // The target side of the luminaire window. Numbers come as the window shows them;
+    // the flux and the height show in their pattern ("0.00") with the full value behind.
+    std::string luminaireCode() const override;
+    HeightRule heightRule() const override { return HeightRule::WhenZero; }
+    std::string heightText() const override;
+    void takeLuminaire(const ChosenLuminaire& luminaire) override;
+    void takeHeight(const std::string& height) override;
     // The text the maintenance dialog gives for the maintenance field.
     void setMaintenanceText(const std::string& text);
     // The five maintenance choices remembered for the study, written to it on OK.

@@ -11,6 +11,8 @@
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 #include "gui/calc/FormCalculInclinacio.h"
+#include "gui/photometry/Formbdlum.h"
+#include "gui/photometry/Formverimagen.h"
 #include "gui/requirements/Formfc.h"
 #include "gui/requirements/Formtipovia.h"
 #include "gui/view/Canvas.h"
@@ -405,6 +407,7 @@ void TfrmDispReg::build()
     imagenPto_->setObjectName("ImagenPto");
     imagenPto_->setFixedSize(133, 133);
     imagenPto_->setAlignment(Qt::AlignCenter);
+    imagenPto_->installEventFilter(this);
     // Its room stays when it is hidden, so that choosing a luminaire does not resize the dialog.
     QSizePolicy keep = imagenPto_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -725,31 +728,27 @@ void TfrmDispReg::noColourClick()
     changed();
 }
 
-QString TfrmDispReg::luminaireCode() const
-{
-    return qs(state_.field(T::LuminaireCode).value());
-}
-
-void TfrmDispReg::setLuminaire(const CatalogueRow& row)
-{
-    state_.setLuminaire(row);
-    changed();
-}
-
 void TfrmDispReg::btBDClick()
 {
-    const TDatos& datos = TDatos::Instance();
-    const QString table = qs(datos.luminairesDir + datos.luminaireTable);
-    if (!QFileInfo(table).isFile()) {
-        PromptService::ask("Error", Text(1012) + ' ' + table, QMessageBox::Ok, QMessageBox::Warning);
-        return;
+    if (TfrmBDLum::chooseFor(state_)) {
+        changed();
     }
-    if (!host_.openLuminaireWindow) {
-        PromptService::ask(kAppTitle, Text(1016), QMessageBox::Ok, QMessageBox::Information);
-        return;
+}
+
+void TfrmDispReg::showLuminairePicture()
+{
+    if (!imagenPto_->isHidden() && !imagenPto_->toolTip().isEmpty()) {
+        TfrmVerImagen::shared().showPicture(imagenPto_->toolTip());
     }
-    host_.openLuminaireWindow(*this);
-    changed();
+}
+
+bool TfrmDispReg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imagenPto_ && event->type() == QEvent::MouseButtonDblClick) {
+        showLuminairePicture();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmDispReg::btFCClick()

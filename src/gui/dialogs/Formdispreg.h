@@ -30,7 +30,6 @@ class QToolButton;
 
 namespace norvak {
 struct TEstudio;
-struct CatalogueRow;
 } // namespace norvak
 
 namespace norvak::gui {
@@ -55,9 +54,6 @@ public:
         // The study was changed before OK (the road-type button or the tilt search
         // rebuilt it; `recalculated` when the tilt search also calculated it anew).
         std::function<void(bool recalculated)> studyRebuilt;
-        // Opens the luminaire database window with this dialog as its target; empty
-        // while there is none.
-        std::function<void(TfrmDispReg&)> openLuminaireWindow;
         // Runs the road design optimiser on `study` starting on zone `slot`; true when
         // its Apply rebuilt `study`, with `slot` set to the zone it designed. Empty while
         // there is none.
@@ -72,11 +68,6 @@ public:
 
     RoadArrangementState& state() { return state_; }
     TEstudio* study() const { return study_; }
-
-    // The luminaire database window's target: the code it locates on activation, and
-    // the row it copies on OK.
-    QString luminaireCode() const;
-    void setLuminaire(const CatalogueRow& row);
 
     // The controls, for the tests and the luminaire window.
     QListWidget* zoneList() const { return lista_; }
@@ -105,8 +96,9 @@ public slots:
     void reload();
     void AceptarBtnClick();
     void CancelarBtnClick();
-    // "Base de Datos", "Coef. Cons", "Tipo de Vía", the tilt tool, "Cambiar", "Sin color".
+    // "Base de Datos": the luminaire database window with the state as its target.
     void btBDClick();
+    // "Coef. Cons", "Tipo de Vía", the tilt tool, "Cambiar", "Sin color".
     void btFCClick();
     void btTVClick();
     void tiltToolClick();
@@ -118,8 +110,11 @@ public slots:
     void optimiseClick();
     void changeColourClick();
     void noColourClick();
+    // A double click on the luminaire picture: the picture viewer with it and its path.
+    void showLuminairePicture();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;

@@ -272,6 +272,14 @@ TEST_F(RoadArrangementStateTest, TheLuminaireFillsTheRowAndTheHeightOnlyWhenItIs
     state.edit(T::Height, "0,00");
     state.setLuminaire(row);
     EXPECT_EQ(state.field(T::Height).shown, "10,00");
+    state.edit(T::Height, "8");
+    state.setLuminaire(row);
+    EXPECT_EQ(state.field(T::Height).shown, "8");
+
+    // The window locates the slot's code and reads the height the rule looks at.
+    EXPECT_EQ(state.luminaireCode(), "L-200");
+    EXPECT_EQ(state.heightText(), "8");
+    EXPECT_EQ(state.heightRule(), HeightRule::WhenZero);
 }
 
 // The optimiser opened from the dialog: it designs a copy built from the fields (the study

@@ -8,6 +8,8 @@
 #include "gui/app/Texts.h"
 #include "gui/calc/FormCalculInclinacio.h"
 #include "gui/dialogs/Formdispreg.h"
+#include "gui/photometry/Formbdlum.h"
+#include "gui/photometry/Formverimagen.h"
 #include "gui/requirements/Formtipovia.h"
 #include "gui/view/Formprogreso.h"
 
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -236,6 +240,81 @@ TEST_F(RoadDialogsTest, TheStudyViewOpensTheArrangementOnTheZoneItWasAskedFor)
     // The next activation without a zone asked for shows the first zone in use again.
     window().mnDefZonaClick();
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(RoadDialogsTest, TheLuminaireWindowFillsTheShownSlotAndTakesItsHeightOnlyAtZero)
+{
+    datos().photosDir = NORVAK_BIN_DIR "/FOTOM/Imagenes/";
+    QString before;
+    for (const TPunto& p : study().puntos.points) {
+        if (p.zone == 3 && before.isEmpty()) {
+            before = QString::fromStdString(p.code);
+        }
+    }
+    ASSERT_FALSE(before.isEmpty());
+    struct Step
+    {
+        QString height; // typed before "Base de Datos"
+        QString expectedHeight;
+    };
+    const Step steps[] = {{"0", "10,00"}, {"8", "8"}};
+    QStringList located;  // the code the window selected when it opened
+    QStringList heights;  // the height field after each choice
+    QString flux, code, power, viewed;
+    prompts_.modal = [&](QDialog& dialog) {
+        if (auto* window = dynamic_cast<TfrmBDLum*>(&dialog)) {
+            window->activate();
+            located << (window->currentRow() ? QString::fromStdString(window->currentRow()->codigo) : QString());
+            window->selectRow(window->browser().indexOf("VL-ST-90")); // LED, recommended 10 m
+            window->AceptarBtnClick();
+            return window->result();
+        }
+        if (auto* viewer = dynamic_cast<TfrmVerImagen*>(&dialog)) {
+            viewed = viewer->windowTitle() + " " + viewer->findChild<QLabel*>("lblFichero")->text();
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (dynamic_cast<TfrmDispReg*>(&dialog) == nullptr) {
+            return static_cast<int>(QDialog::Accepted); // the results window Calculate opens
+        }
+        auto& d = dynamic_cast<TfrmDispReg&>(dialog);
+        d.zoneList()->setCurrentRow(3);
+        for (const Step& step : steps) {
+            type(d, T::Height, step.height);
+            d.btBDClick();
+            heights << d.field(T::Height)->text();
+        }
+        code = d.luminaireLabel(T::LuminaireCode)->text();
+        power = d.luminaireLabel(T::PowerText)->text();
+        flux = d.field(T::Flux)->text();
+        // A double click on the luminaire's picture shows it in the viewer.
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(d.picture(), &click);
+        d.AceptarBtnClick();
+        return d.result();
+    };
+    window().mnDefZonaClick();
+    EXPECT_TRUE(prompts_.asked.empty()) << prompts_.asked.front().text.toStdString();
+    // The window opened on the slot's luminaire, then on the one chosen.
+    EXPECT_EQ(located, (QStringList{before, "VL-ST-90"}));
+    EXPECT_EQ(heights, (QStringList{steps[0].expectedHeight, steps[1].expectedHeight}));
+    EXPECT_EQ(code, "VL-ST-90");
+    EXPECT_EQ(power, "1x90 W");
+    EXPECT_EQ(flux, "14,00");
+    EXPECT_EQ(viewed, Text(350) + " " + NORVAK_BIN_DIR "/FOTOM/Imagenes/VL-ST-90-F.jpg");
+    // OK built the lower carriageway's row with it, at the height typed last.
+    int inZone = 0;
+    for (const TPunto& p : study().puntos.points) {
+        if (p.zone == 3) {
+            ++inZone;
+            EXPECT_EQ(p.code, "VL-ST-90");
+            EXPECT_FLOAT_EQ(p.base.z, 8);
+            EXPECT_FLOAT_EQ(p.flux, 14);
+            EXPECT_FLOAT_EQ(p.power, 96);
+            ASSERT_NE(p.tabla, nullptr);
+        }
+    }
+    EXPECT_GT(inZone, 0);
 }
 
 } // namespace
