@@ -799,7 +799,7 @@ void TfrmPrincipal::ImpBtnClick()
         layers.push_back(view->showsLayers());
     }
     TEstudio* current = activeStudy_.isNull() ? studies.front() : &activeStudy_->estudio();
-    window.setStudies(studies, current, current->resultsValid(), layers);
+    window.setStudies(studies, current, layers);
     PromptService::runModal(window);
 }
 

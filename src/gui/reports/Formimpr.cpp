@@ -129,13 +129,11 @@ QCheckBox* ReportWindow::sectionBox(ReportSection section) const
     return it != boxes_.end() ? it->second : nullptr;
 }
 
-void ReportWindow::setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid,
-                              std::vector<bool> layers)
+void ReportWindow::setStudies(std::vector<TEstudio*> studies, TEstudio* current, std::vector<bool> layers)
 {
     studies_ = std::move(studies);
     layers_ = std::move(layers);
     current_ = current;
-    currentValid_ = currentResultsValid;
 }
 
 void ReportWindow::applyTexts()
@@ -205,7 +203,7 @@ std::unique_ptr<ReportJob> ReportWindow::makeJob() const
     job->project = datos.project;
     for (const TEstudio* s : studies_) {
         job->studies.push_back(s->clone());
-        job->current.push_back(currentValid_ && s == current_);
+        job->current.push_back(s->resultsValid());
     }
     job->programDir = datos.ProgramDir();
     job->luminairesDir = datos.luminairesDir;

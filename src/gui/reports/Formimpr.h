@@ -38,11 +38,11 @@ public:
     ReportWindow(ReportKind kind, TfrmProgreso& progress, QWidget* parent = nullptr);
     ~ReportWindow() override;
 
-    // The studies of the project in the order of their windows (not owned), the one
-    // whose choices the window shows, and whether that one's results are current.
-    // `layers`: per study, whether its view shows the drawing background (missing: it does).
-    void setStudies(std::vector<TEstudio*> studies, TEstudio* current, bool currentResultsValid,
-                    std::vector<bool> layers = {});
+    // The studies of the project in the order of their windows (not owned) and the one
+    // whose choices the window shows; each study's own results validity says whether
+    // the report calculates it first. `layers`: per study, whether its view shows the
+    // drawing background (missing: it does).
+    void setStudies(std::vector<TEstudio*> studies, TEstudio* current, std::vector<bool> layers = {});
 
     const ReportOptions& options() const { return options_; }
     QCheckBox* sectionBox(ReportSection section) const;
@@ -78,7 +78,6 @@ private:
     std::vector<TEstudio*> studies_;
     std::vector<bool> layers_;
     TEstudio* current_ = nullptr;
-    bool currentValid_ = false;
     std::map<ReportSection, QCheckBox*> boxes_;
     QCheckBox* chkTrama_;
     QLabel* zoneLabel_;

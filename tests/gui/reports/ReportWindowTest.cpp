@@ -4,6 +4,7 @@
 #include "gui/app/ShellFixture.h"
 
 #include "gui/reports/Formimpr.h"
+#include "gui/reports/ReportDocument.h"
 #include "gui/view/Formprogreso.h"
 
 #include <QCheckBox>
@@ -139,6 +140,39 @@ TEST_F(ReportWindowTest, PrintsExportsAndKeepsTheStudies)
     EXPECT_FALSE(window().activeStudy()->estudio().resultsValid());
     EXPECT_TRUE(window().activeStudy()->estudio().zonas.zonas[0].grid.empty() ||
                 window().activeStudy()->estudio().zonas.zonas[0].eh.avg == 0);
+}
+
+// Each study's job entry follows its own window: a study whose results are current is
+// not calculated again (whether or not it is the active one), and the drawing
+// background goes with its view's "Dibuix capes" box.
+TEST_F(ReportWindowTest, TheJobTakesEachStudysValidityAndLayers)
+{
+    prompts_.files = {QStringLiteral(NORVAK_BIN_DIR "/DATA/Ejemplo alternativas.psb")};
+    window().OpenItemClick();
+    const QList<TfrmVista*> views = window().studyWindows();
+    ASSERT_EQ(views.size(), 2);
+    const int other = views[0] == window().activeStudy() ? 1 : 0;
+    views[other]->estudio().markResultsValid();
+    views[1 - other]->findChild<QCheckBox*>("aoCheckBoxDibuixarCapes")->setChecked(false);
+    std::unique_ptr<ReportJob> job;
+    prompts_.modal = [&](QDialog& dialog) {
+        auto* report = dynamic_cast<ReportWindow*>(&dialog);
+        if (report == nullptr) {
+            return QDialog::Rejected;
+        }
+        report->reload();
+        job = report->makeJob();
+        return QDialog::Accepted;
+    };
+    window().ImpBtnClick();
+    prompts_.modal = nullptr;
+    ASSERT_NE(job, nullptr);
+    std::vector<bool> current(2, false);
+    current[static_cast<size_t>(other)] = true;
+    EXPECT_EQ(job->current, current);
+    std::vector<bool> layers(2, false);
+    layers[static_cast<size_t>(other)] = true;
+    EXPECT_EQ(job->layers, layers);
 }
 
 } // namespace norvak::gui::test
