@@ -183,12 +183,17 @@ TextTable QualityParameters::glareTable() const
     if (f == nullptr) {
         return GlareTable(glare());
     }
-    TextTable rows = {{"TI", FigureText(f->ti, 1, language_, " %")},
-                      {"L velo", FigureText(f->lv, 3, language_, " cd/m²")}};
-    for (std::vector<std::string>& row : En13201EdgeTable(*f, language_)) {
-        rows.push_back(std::move(row));
+    if (f->laneCount == 0) {
+        return {};
     }
-    return rows;
+    // Short captions: the box stands beside the requirements; the observer's place
+    // goes with the field line.
+    const TextTable edges = En13201EdgeTable(*f, language_);
+    return {{"TI", FigureText(f->ti, 1, language_, " %")},
+            {"L velo", FigureText(f->lv, 3, language_, " cd/m²")},
+            {"EIR", edges[0][1]},
+            edges[1],
+            edges[2]};
 }
 
 std::string QualityParameters::fieldLine() const
@@ -199,7 +204,11 @@ std::string QualityParameters::fieldLine() const
     }
     std::string line = FieldText(*f, language_);
     if (const std::string row = ReferenceRowText(*f, language_); !row.empty()) {
-        line += "; " + row;
+        line += '\n' + row;
+    }
+    if (f->laneCount > 0) {
+        const TextTable edges = En13201EdgeTable(*f, language_);
+        line += '\n' + edges.back()[0] + Colon(language_) + edges.back()[1];
     }
     return line;
 }

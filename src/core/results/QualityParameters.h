@@ -92,10 +92,10 @@ public:
     TextTable laneTable() const;
     GlareTexts glare() const;
     // The glare box as label and value rows: "L velo", "TI", "G", "SR"; under the EN
-    // method TI, "L velo", the edge illuminance ratios and the glare observer.
+    // method TI, "L velo", "EIR" and each edge's ratio.
     TextTable glareTable() const;
-    // Under the EN method the chosen zone's field of calculation (and reference row),
-    // else empty.
+    // Under the EN method the chosen zone's field of calculation, its reference row and,
+    // for zones with lanes, where the glare observer stands, one a line; else empty.
     std::string fieldLine() const;
 
     // The EN 13201-5 indicators (road and ambient studies that have them).

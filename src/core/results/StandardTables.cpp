@@ -74,9 +74,14 @@ std::string GlobalCaption(const TEstudio& study, int language)
     return text;
 }
 
+std::string Colon(int language)
+{
+    return language == kFrench ? " : " : ": ";
+}
+
 std::string FieldText(const En13201ZoneFigures& f, int language)
 {
-    return fmt::format("{}: x {} – {} m, {} x {} {}", TextOf(kTextField, language),
+    return fmt::format("{}{}x {} – {} m, {} x {} {}", TextOf(kTextField, language), Colon(language),
                        FormatNumber(f.fieldStart, 2, language),
                        FormatNumber(f.fieldStart + f.fieldLength, 2, language), f.pointsAlong, f.pointsAcross,
                        TextOf(kTextPoints, language));

@@ -27,6 +27,9 @@ std::string MethodLine(CalcMethod method, int language);
 // always come from the zone grids.
 std::string GlobalCaption(const TEstudio& study, int language);
 
+// The separator between a label and its value: ": ", " : " in French.
+std::string Colon(int language);
+
 // "Campo de cálculo: x 0,00 – 30,00 m, 10 x 6 puntos".
 std::string FieldText(const En13201ZoneFigures& zone, int language);
 // "Fila de referencia: zona 1"; empty when the zone has no reference row.

@@ -57,6 +57,11 @@ void extendPlan(ReportContext& c, TObservador& camera)
     }
 }
 
+// The overlays of the result pages: the screen's legend belongs to the study view's
+// corner (on a page it would land over the header's logo) and the statistics box gives
+// the range, so the isolines take one colour and no legend is drawn.
+constexpr ResultDrawing kReportDrawing{LabelSize::Normal, ResultColouring::Scale, false};
+
 // Title and subtitle of a result page; the body's top y.
 double resultPageHead(ReportContext& c, int title, int subtitle)
 {
@@ -155,7 +160,8 @@ void drawIsolines(ReportContext& c, ResultKind kind)
     c.page.setFont(c.fonts.small);
     drawLayers(c, camera);
     canvas.setBrush(kNoColour);
-    drawResultOverlay({canvas, camera, c.colours, c.study, c.studyKind, shownKindOf(kind), ResultStyle::Curves});
+    drawResultOverlay({canvas, camera, c.colours, c.study, c.studyKind, shownKindOf(kind), ResultStyle::Curves,
+                       kReportDrawing});
     // The outlines over the curves, without their fills.
     withZoneFills(c.study, kNoColour, [&] {
         ZonesStyle style;
@@ -177,8 +183,8 @@ void drawMesh(ReportContext& c, ResultKind kind)
         boxCamera(c, 225, 30, 0, y, c.page.width(), height, [&](TObservador& cam) { extendPlan(c, cam); });
     // The study keeps one mesh, of the quantity last drawn: build this one afresh.
     c.study.zonas.malla.clear();
-    drawResultOverlay(
-        {c.page.canvas(), camera, c.colours, c.study, c.studyKind, shownKindOf(kind), ResultStyle::Mesh3D});
+    drawResultOverlay({c.page.canvas(), camera, c.colours, c.study, c.studyKind, shownKindOf(kind),
+                       ResultStyle::Mesh3D, kReportDrawing});
     c.study.zonas.malla.clear();
     endDrawing(c);
     drawStatisticsBox(c, kind, statisticsTop(c, y + height));

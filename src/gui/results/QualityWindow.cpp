@@ -126,6 +126,10 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     for (QWidget* page : {tsl, tse, indicatorsPage_}) {
         page->layout()->setContentsMargins(4, 4, 4, 4);
     }
+    // The tables at the top of their pages, however tall the tallest page makes them.
+    for (QWidget* page : {tsl, tse}) {
+        static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
+    }
     method_ = new QLabel(this);
     method_->setObjectName("lblMetodo");
 
@@ -158,7 +162,6 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     gridZona_ = grid(zonePage, "GridZona");
     field_ = new QLabel(zonePage);
     field_->setObjectName("lblCampo");
-    field_->setWordWrap(true);
 
     // The lanes of the chosen zone (road studies): tabs over the lane's table.
     if (road) {
@@ -190,7 +193,7 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
         auto* glare = new QGridLayout(groupBox7_);
         // Rows filled from the study: the classic L velo, TI, G and SR, or the EN
         // method's figures.
-        static constexpr std::array<const char*, kGlareRows> kNames{"CLv", "CTI", "CG", "CSR", "CE1", "CE2"};
+        static constexpr std::array<const char*, kGlareRows> kNames{"CLv", "CTI", "CG", "CSR", "CEIR"};
         for (size_t k = 0; k < kGlareRows; ++k) {
             auto* caption = new QLabel(groupBox7_);
             glareCaptions_[k] = caption;

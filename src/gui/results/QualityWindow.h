@@ -88,7 +88,7 @@ public:
     // The k-th row of the glare box, its caption and its value (classic: Lv, TI, G, SR).
     QLabel* glareLabel(int k) const { return glareValues_[static_cast<size_t>(k)]; }
     QLabel* glareCaption(int k) const { return glareCaptions_[static_cast<size_t>(k)]; }
-    static constexpr int kGlareRows = 6;
+    static constexpr int kGlareRows = 5;
     QLabel* verdictLabel() const { return verdict_; }
     const QImage& picture() const { return image_; }
 

@@ -347,7 +347,7 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     EXPECT_TRUE(q.standardFigures());
     EXPECT_EQ(q.methodLine(), "Método de cálculo: EN 13201-3 (2015)");
     EXPECT_EQ(q.globalCaption(), "Parámetros globales (Clásico):");
-    EXPECT_EQ(q.fieldLine(), "Campo de cálculo: x 0,00 – 30,00 m, 10 x 3 puntos; Fila de referencia: zona 1");
+    EXPECT_EQ(q.fieldLine(), "Campo de cálculo: x 0,00 – 30,00 m, 10 x 3 puntos\nFila de referencia: zona 1");
     EXPECT_EQ(q.zoneTable()[2], (std::vector<std::string>{"Media", "19,0 (lux)"}));
     EXPECT_FALSE(q.showsLanes()); // the sidewalk
     EXPECT_EQ(q.verdictLine(), "✘ S3: No cumple");
@@ -364,12 +364,13 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     const TextTable glare = {
         {"TI", "14,5 %"},
         {"L velo", "0,291 cd/m²"},
-        {"Relación de iluminancia de borde EIR", "0,61"},
+        {"EIR", "0,61"},
         {"Borde inferior", "0,61"},
         {"Borde superior", "0,85"},
-        {"Observador de deslumbramiento", "23,38 m antes del campo"},
     };
     EXPECT_EQ(q.glareTable(), glare);
+    EXPECT_EQ(q.fieldLine(), "Campo de cálculo: x 12,50 – 42,50 m, 10 x 6 puntos\nFila de referencia: zona 1\n"
+                             "Observador de deslumbramiento: 23,38 m antes del campo");
 
     const std::vector<RequirementLine> lines = q.requirementLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -405,6 +406,7 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     EXPECT_NE(tsv.find("Densidad de potencia DP\t0,0119 W/(lx·m²)\n"), std::string::npos);
 
     // The classic method: the same study shows its grids, SR, and still the indicators.
+    const En13201ZoneFigures carriageway = road;
     study.en13201 = {};
     study.method = CalcMethod::Classic;
     study.indicators.method = CalcMethod::Classic;
@@ -417,6 +419,13 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     EXPECT_EQ(classic.requirementLines()[0].cells.back(), "SR");
     EXPECT_EQ(classic.glareTable()[3], (std::vector<std::string>{"SR", "0.29"}));
     EXPECT_EQ(classic.indicatorsCaption(), "EN 13201-5 (2015) energy indicators (Classic)");
+    // French puts a blank before the colon.
+    study.en13201.computed = true;
+    study.en13201.zones[1] = carriageway;
+    QualityParameters fr = make(kFrench);
+    fr.chooseZone(1);
+    EXPECT_EQ(fr.fieldLine(), "Champ de calcul : x 12,50 – 42,50 m, 10 x 6 points\nRangée de référence : zone 1\n"
+                              "Observateur d'éblouissement : 23,38 m avant le champ");
     // Area studies have no indicators.
     EXPECT_FALSE(make(kEnglish, kStudyArea).showsIndicators());
 }

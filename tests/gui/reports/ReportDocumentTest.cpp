@@ -327,6 +327,21 @@ TEST_F(ReportDocumentTest, AreaPlansDrawTheStudysDrawingWhenItsLayersShow)
     }
 }
 
+// The result pages carry no colour legend of the study view: it would be drawn in the
+// page's top right corner, over the header.
+TEST_F(ReportDocumentTest, ResultPagesDrawNoScreenLegend)
+{
+    ReportJob job = jobFor("Ejemplo aparcamiento.psb", ReportKind::Area);
+    std::string error;
+    ASSERT_TRUE(ParseSections("iso-eh,mesh-eh", job.options, error)) << error;
+    Recorded r;
+    ASSERT_TRUE(DrawReport(job, *r.page).ok);
+    ASSERT_EQ(r.sheets(), 2u);
+    for (size_t sheet = 0; sheet < r.sheets(); ++sheet) {
+        EXPECT_FALSE(r.sheetHas(sheet, "lx")) << sheet;
+    }
+}
+
 TEST_F(ReportDocumentTest, PdfTextAsAReaderExtractsIt)
 {
     TempDir dir("report-pdf");

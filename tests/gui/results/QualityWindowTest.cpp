@@ -276,8 +276,10 @@ TEST_F(QualityWindowTest, RoadExampleByTheStandardMethod)
                 EXPECT_EQ(w.glareCaption(0)->text(), "TI");
                 EXPECT_EQ(w.glareLabel(0)->text(), shown(en["TI"], 1, " %", kSpanish));
                 EXPECT_EQ(w.glareLabel(2)->text(), shown(en["EIR"], 2, "", kSpanish));
-                EXPECT_EQ(w.glareLabel(5)->text(),
-                          shown(en["glare_observer"], 2, " m antes del campo", kSpanish));
+                EXPECT_TRUE(w.fieldLabel()->text().endsWith(
+                    "Observador de deslumbramiento: " +
+                    shown(en["glare_observer"], 2, " m antes del campo", kSpanish)))
+                    << w.fieldLabel()->text().toStdString();
 
                 // ME3b judged on the EN figures, as the batch tool's verdicts.
                 EXPECT_EQ(w.requirementsGrid()->cellText(0, 5), "EIR");
