@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRubberBand>
 #include <QScrollArea>
 #include <QSlider>
@@ -720,6 +721,7 @@ void TfrmVista::applyTexts()
     ui.lblPosicion->setText(qs(TextOf(108)));
     ui.btNomEstudi->setText(qs(TextOf(512)));
     ui.btDescripcio->setText(qs(TextOf(828)));
+    fitPanelToTexts();
     const int language = InterfaceLanguage();
     ui.lblAngH->setText(qs(FormatNumber(ui.barraH->value() - 270, 0, language)) + QString::fromUtf8(" º"));
     ui.lblAngV->setText(qs(FormatNumber(ui.barraV->value(), 0, language)) + QString::fromUtf8(" º"));
@@ -809,6 +811,25 @@ void TfrmVista::fitToExtents()
     paintScene();
 }
 
+void TfrmVista::fitPanelToTexts()
+{
+    // The panel keeps its width unless a caption of the language needs more.
+    Ui& ui = *ui_;
+    int needed = kPanelWidth;
+    const QMargins margins = ui.panel->layout()->contentsMargins();
+    for (QWidget* control : {static_cast<QWidget*>(ui.btNomEstudi), static_cast<QWidget*>(ui.btDescripcio),
+                             static_cast<QWidget*>(ui.chkCapes), static_cast<QWidget*>(ui.lblCreacion),
+                             static_cast<QWidget*>(ui.lblPosicion)}) {
+        needed = std::max(needed, control->sizeHint().width() + margins.left() + margins.right());
+    }
+    if (needed != ui.panel->width()) {
+        ui.panel->setFixedWidth(needed);
+        ui.panelArea->setFixedWidth(needed);
+        QResizeEvent resized(ui.panelArea->size(), ui.panelArea->size());
+        eventFilter(ui.panelArea, &resized);
+    }
+}
+
 bool TfrmVista::eventFilter(QObject* watched, QEvent* event)
 {
     // The panel's area widens by a scroll bar exactly while the panel needs one.
@@ -816,7 +837,7 @@ bool TfrmVista::eventFilter(QObject* watched, QEvent* event)
         const bool scrolls = ui_->panel->minimumSizeHint().height() > ui_->panelArea->height();
         const int bar =
             ui_->panelArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui_->panelArea);
-        ui_->panelArea->setFixedWidth(kPanelWidth + (scrolls ? bar : 0));
+        ui_->panelArea->setFixedWidth(ui_->panel->width() + (scrolls ? bar : 0));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -185,6 +185,8 @@ private:
     void mousePressed(QMouseEvent* event);
     void mouseReleased(QMouseEvent* event);
     bool areaStudy() const;
+    // Widens the information panel when a caption of the language needs it.
+    void fitPanelToTexts();
     // How far the camera has moved since the scene was painted (live panning), pixels.
     QPoint sceneShift() const;
     QColor backgroundColour() const;

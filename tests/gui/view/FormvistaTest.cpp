@@ -7,6 +7,7 @@
 #include "gui/app/PromptService.h"
 #include "gui/view/Canvas.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -483,6 +484,26 @@ TEST_F(FormvistaTest, StudyFromAFileKeepsItsNameAndCreation)
     EXPECT_EQ(w.windowTitle(), "Alternativa 2");
     EXPECT_EQ(w.creation(), QDateTime(QDate(2020, 10, 9), QTime(17, 45, 0)));
     EXPECT_EQ(w.estudio().zonas.zonas[1].name, "Calzada superior");
+}
+
+TEST_F(FormvistaTest, PanelCaptionsShowWholeInEveryLanguage)
+{
+    auto w = makeWindow();
+    auto* panel = child<QWidget>(*w, "Panel3");
+    for (int language : {kSpanish, kEnglish, kCatalan, kFrench}) {
+        SetInterfaceLanguage(language);
+        w->applyTexts();
+        QApplication::processEvents();
+        for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QAbstractButton*>(c) != nullptr || qobject_cast<QLabel*>(c) != nullptr) {
+                EXPECT_GE(c->width(), c->sizeHint().width())
+                    << language << " " << c->objectName().toStdString() << " "
+                    << (qobject_cast<QAbstractButton*>(c)
+                            ? qobject_cast<QAbstractButton*>(c)->text().toStdString()
+                            : std::string());
+            }
+        }
+    }
 }
 
 TEST_F(FormvistaTest, PanelAndBarsLayOutWithoutOverlapAtAnySize)
