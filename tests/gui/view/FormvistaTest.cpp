@@ -310,12 +310,18 @@ TEST_F(FormvistaTest, MousePositionAndZooms)
     camera.snap = false;
     // The wheel zooms at the mouse: the point under it stays under it.
     const ScreenPoint at = camera.toPixel({5, 3, 0});
+    const TVector under = camera.fromPixel(at.x, at.y, 0);
+    const auto expectUnder = [&] {
+        const TVector now = camera.fromPixel(at.x, at.y, 0);
+        EXPECT_NEAR(now.x, under.x, 1e-3);
+        EXPECT_NEAR(now.y, under.y, 1e-3);
+    };
     w->zoomByWheel(120, {at.x, at.y}); // away from the user: zoom out one step
     EXPECT_FLOAT_EQ(camera.scale, fitted * 1.25f);
-    EXPECT_EQ(camera.toPixel({5, 3, 0}), at);
+    expectUnder();
     w->zoomByWheel(-240, {at.x, at.y}); // two notches towards the user
     EXPECT_FLOAT_EQ(camera.scale, fitted / 1.25f);
-    EXPECT_EQ(camera.toPixel({5, 3, 0}), at);
+    expectUnder();
 
     // "Z-" zooms out one step (the mouse is not over the drawing: about its centre);
     // the fit button, and its key, show the whole study again.
@@ -495,12 +501,11 @@ TEST_F(FormvistaTest, PanelCaptionsShowWholeInEveryLanguage)
         w->applyTexts();
         QApplication::processEvents();
         for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (qobject_cast<QAbstractButton*>(c) != nullptr || qobject_cast<QLabel*>(c) != nullptr) {
-                EXPECT_GE(c->width(), c->sizeHint().width())
-                    << language << " " << c->objectName().toStdString() << " "
-                    << (qobject_cast<QAbstractButton*>(c)
-                            ? qobject_cast<QAbstractButton*>(c)->text().toStdString()
-                            : std::string());
+            // Captions only: the logos are pictures scaled to the panel.
+            const auto* button = qobject_cast<QAbstractButton*>(c);
+            const auto* label = qobject_cast<QLabel*>(c);
+            if ((button != nullptr && !button->text().isEmpty()) || (label != nullptr && !label->text().isEmpty())) {
+                EXPECT_GE(c->width(), c->sizeHint().width()) << language << " " << c->objectName().toStdString();
             }
         }
     }
