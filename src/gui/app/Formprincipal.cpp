@@ -111,6 +111,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     QualityWindow::setBackgroundPainter([](Canvas& canvas, const TObservador& camera, TEstudio& study) {
         drawDxfBackground(canvas, camera, TDatos::Instance().colours, study.superficie);
     });
+    // The dialogs the study windows' mouse tools open.
+    TfrmVista::setDialogs({[this](TfrmVista& view, int slot) { return openZoneDialog(&view, slot); },
+                           [this](TfrmVista& view, char mode, const TVector* at, int index) {
+                               return studyLightPointDialog(view, mode, at, index);
+                           }});
     mdi_->setObjectName("MDIArea");
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -440,6 +445,7 @@ TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
     connect(view, &TfrmVista::calculateAllRequested, this, &TfrmPrincipal::CalculateAllClick);
     connect(view, &TfrmVista::qualityParametersRequested, this, &TfrmPrincipal::btVerResultadosClick);
     connect(view, &TfrmVista::commandsChanged, this, &TfrmPrincipal::RefreshCommandState);
+    connect(view, &TfrmVista::historyMoved, this, &TfrmPrincipal::studyHistoryMoved);
     sub->show();
     mdi_->setActiveSubWindow(sub);
     // Offscreen or before the main window is shown no activation arrives: the new
@@ -495,6 +501,7 @@ void TfrmPrincipal::mergeStudyMenus()
         if (!mergedStudy_.isNull()) {
             menuBar()->removeAction(mergedStudy_->resultsMenu()->menuAction());
             menuBar()->removeAction(mergedStudy_->viewMenu()->menuAction());
+            menuBar()->removeAction(mergedStudy_->editMenu()->menuAction());
         }
         mergedStudy_ = activeStudy_;
         if (!mergedStudy_.isNull()) {
@@ -504,6 +511,11 @@ void TfrmPrincipal::mergeStudyMenus()
             view->setTitle(Text(212));
             menuBar()->insertAction(resultsMenuAction_, results->menuAction());
             menuBar()->insertAction(windowMenuAction_, view->menuAction());
+            // Its "Edición" (undo and redo) after "Archivo".
+            const QList<QAction*> menus = menuBar()->actions();
+            const auto zone = std::find_if(menus.begin(), menus.end(),
+                                           [](const QAction* a) { return a->objectName() == "Zona1"; });
+            menuBar()->insertAction(zone != menus.end() ? *zone : nullptr, mergedStudy_->editMenu()->menuAction());
         }
     }
     if (!mergedStudy_.isNull()) {
@@ -623,7 +635,34 @@ bool TfrmPrincipal::writeStudyFile(QString* message)
     std::string reason;
     const bool ok = SaveStudyFile(TDatos::Instance(), studiesToSave(), &reason);
     *message = reason.empty() ? Text(103) : QString::fromStdString(reason);
+    if (ok) {
+        // Each study window keeps its undo history and knows the state now saved.
+        for (TfrmVista* view : studyWindows()) {
+            view->markSaved();
+        }
+    }
     return ok;
+}
+
+void TfrmPrincipal::studyHistoryMoved()
+{
+    // Undo and redo change the study, unless they brought every study back to what
+    // was saved and nothing else changed since.
+    const QList<TfrmVista*> views = studyWindows();
+    TDatos::Instance().modified = std::any_of(views.begin(), views.end(),
+                                              [](const TfrmVista* v) { return v->hasUnsavedChanges(); });
+    RefreshCommandState();
+}
+
+bool TfrmPrincipal::studyLightPointDialog(TfrmVista& view, char mode, const TVector* at, int index)
+{
+    // The light point dialog is not there yet.
+    (void)view;
+    (void)mode;
+    (void)at;
+    (void)index;
+    notAvailable();
+    return false;
 }
 
 // ---- commands -------------------------------------------------------------------
@@ -852,7 +891,7 @@ void TfrmPrincipal::mnDefZonaClick()
             runExteriorZones(activeStudy_, -1);
         }
     } else if (!activeStudy_.isNull() && runArrangement(activeStudy_, -1) == QDialog::Accepted) {
-        activeStudy_->estudio().invalidateResults();
+        activeStudy_->markStudyChanged();
         datos.modified = true;
         RefreshCommandState();
         ResultBtnClick();
@@ -976,8 +1015,7 @@ bool TfrmPrincipal::openZoneDialog(TfrmVista* view, int slot)
         RefreshCommandState();
         return false;
     }
-    datos.modified = true;
-    view->estudio().invalidateResults();
+    view->markStudyChanged();
     RefreshStudyWindows();
     RefreshCommandState();
     return true;

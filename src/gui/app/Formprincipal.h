@@ -102,6 +102,8 @@ public:
     // recalculated) and, for an area study, the view selects the zone chosen in the
     // dialog.
     bool openZoneDialog(TfrmVista* view, int slot);
+    // The light point dialog for the study window's tools (see ViewDialogs).
+    bool studyLightPointDialog(TfrmVista& view, char mode, const TVector* at, int index);
 
     // The light point dialog as the study view's mouse tools open it.
     // - mode 'A' (insert tool): a new light point is made at `at` (x and y; a copy of
@@ -191,6 +193,8 @@ private:
     // order.
     std::vector<TEstudio*> studiesToCalculate() const;
     void notAvailable();
+    // Undo or redo in a study window: the modified flag follows the saved states.
+    void studyHistoryMoved();
     // Shows the warnings of a file read or a calculation in one box (nothing when none).
     void showWarnings(const std::vector<std::string>& warnings);
     // Runs the road arrangement dialog on `view`'s study; Accepted when it rebuilt it.

@@ -4,12 +4,14 @@
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/app/Numbers.h"
+#include "core/view/ViewEditing.h"
 #include "gui/app/FormEditDescripcio.h"
 #include "gui/app/Pictures.h"
 #include "gui/app/PromptService.h"
 #include "gui/view/Canvas.h"
 #include "gui/view/Dibujos.h"
 #include "gui/view/DxfPainting.h"
+#include "gui/view/FormvistaUi.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,14 +60,14 @@ constexpr int kTextFit = 5102;           // the fit button's hint
 constexpr int kTextMenuKinds = 5103;     // the three result kinds of the menu
 constexpr int kTextMenuStyles = 5106;    // the five result styles
 constexpr int kTextMenuBars = 5111;      // the panel and the three bars of "Ver"
+constexpr int kTextEditMenu = 5500;      // "&Edición"
+constexpr int kTextUndo = 5501;          // "&Deshacer"
+constexpr int kTextRedo = 5502;          // "&Rehacer"
 constexpr int kTextMenuViews = 5115;     // plan, elevation, profile
 constexpr int kTextAngleH = 5118;
 constexpr int kTextAngleV = 5119;
 constexpr int kTextCreated = 5120;
 constexpr int kTextDrawLayers = 5121;
-
-// How much one wheel notch or one zoom step changes the scale.
-constexpr float kZoomStep = 1.25f;
 
 // How the creation date and time are kept in the study (short date, long time).
 const QString kCreatedFormat = QStringLiteral("dd/MM/yyyy HH:mm:ss");
@@ -134,119 +136,18 @@ public:
 
 } // namespace
 
-// The drawing: shows the last painted scene and hands the mouse to the window.
-class DrawingArea : public QWidget
-{
-public:
-    explicit DrawingArea(TfrmVista& owner) : QWidget(&owner), owner_(owner)
-    {
-        setObjectName("Imagen");
-        setMouseTracking(true);
-        setCursor(Qt::CrossCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setMinimumSize(50, 50);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // While a pan runs ahead of the last painted scene, the scene is shown where the
-        // camera now puts it and the strip it uncovers in the background colour.
-        QPainter p(this);
-        const QPoint shift = owner_.sceneShift();
-        if (!shift.isNull()) {
-            p.fillRect(rect(), owner_.backgroundColour());
-        }
-        p.drawImage(shift, owner_.scene_);
-    }
-    void resizeEvent(QResizeEvent*) override { owner_.drawingResized(); }
-    void mouseMoveEvent(QMouseEvent* e) override { owner_.trackMouse(e->position().toPoint()); }
-    void mousePressEvent(QMouseEvent* e) override { owner_.mousePressed(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { owner_.mouseReleased(e); }
-    void wheelEvent(QWheelEvent* e) override
-    {
-        owner_.zoomByWheel(e->angleDelta().y(), e->position().toPoint());
-        e->accept();
-    }
-
-private:
-    TfrmVista& owner_;
-};
-
-struct TfrmVista::Ui
-{
-    // Left information panel, in its scrolling area.
-    QScrollArea* panelArea = nullptr;
-    QWidget* panel = nullptr;
-    QLabel* imgEjes = nullptr;
-    QSlider* barraH = nullptr;
-    QSlider* barraV = nullptr;
-    QLabel* lblAngHCaption = nullptr;
-    QLabel* lblAngVCaption = nullptr;
-    QLabel* lblCreacion = nullptr;
-    QLabel* lblAngH = nullptr;
-    QLabel* lblAngV = nullptr;
-    QLabel* lblPosicion = nullptr;
-    QLabel* lblPosX = nullptr;
-    QLabel* lblPosY = nullptr;
-    QPushButton* btNomEstudi = nullptr;
-    QPushButton* btDescripcio = nullptr;
-    QDateEdit* pickerDate = nullptr;
-    QTimeEdit* pickerTime = nullptr;
-    QCheckBox* chkCapes = nullptr;
-
-    // Bars around the drawing.
-    QMainWindow* frame = nullptr;
-    QToolBar* barra2 = nullptr;
-    QToolBar* toolBar1 = nullptr;
-    QToolBar* toolBar2 = nullptr;
-    DrawingArea* imagen = nullptr;
-    QRubberBand* rubber = nullptr;
-    QComboBox* cbZona = nullptr;
-    std::vector<int> zoneSlots; // slot of each item of cbZona
-
-    // Results bar: kinds (horizontal, vertical illuminance, luminance) and styles in
-    // the order of ResultStyle.
-    std::array<QAction*, 3> kinds{};
-    std::array<QAction*, 5> styles{};
-    // View bar.
-    QAction* btSnapON = nullptr;
-    QAction* btVerSnap = nullptr;
-    QAction* btPan = nullptr;
-    QAction* zoomOut = nullptr;
-    QAction* btAjustar = nullptr;
-    QAction* zoomIn = nullptr;
-    // Drawing bar.
-    QAction* btSeleccionar = nullptr;
-    QAction* insPto = nullptr;
-    QAction* btElimPto = nullptr;
-    QAction* btMoverEnf = nullptr;
-    QAction* btInform = nullptr;
-    QAction* btRectangulo = nullptr;
-    QAction* btPoliLinea = nullptr;
-    QAction* btElipse = nullptr;
-    QAction* btMoverZona = nullptr;
-    QAction* btNuevoPunto = nullptr;
-    QAction* btQuitarPunto = nullptr;
-    std::vector<std::pair<QAction*, ViewTool>> tools;
-    std::vector<std::pair<QAction*, int>> tagged;    // bar buttons with their text ids
-    std::vector<std::pair<QAction*, int>> menuTexts; // menu items with their text ids
-
-    QMenu* resultsMenu = nullptr;
-    QMenu* viewMenu = nullptr;
-    QAction* mnCalcular = nullptr;
-    QAction* mnCalcularTodo = nullptr;
-    QAction* mnParametros = nullptr;
-    std::array<QAction*, 3> mnKinds{};
-    std::array<QAction*, 5> mnStyles{};
-    QAction* mnPanel = nullptr;
-    QAction* mnBarraResultados = nullptr;
-    QAction* mnBarraVista = nullptr;
-    QAction* mnBarraDibujo = nullptr;
-};
-
 OverlayPainter TfrmVista::overlayPainter_;
+ViewDialogs TfrmVista::dialogs_;
+
+void TfrmVista::setDialogs(ViewDialogs dialogs)
+{
+    dialogs_ = std::move(dialogs);
+}
+
+QMenu* TfrmVista::editMenu() const
+{
+    return ui_->editMenu;
+}
 
 void TfrmVista::setOverlayPainter(OverlayPainter painter)
 {
@@ -305,6 +206,7 @@ TfrmVista::TfrmVista(std::unique_ptr<TEstudio> estudio, QWidget* parent)
     estudio_->axesCamera.setAngles(camera.azimuth, camera.elevation);
     estudio_->axesCamera.setWindow(kAxesSize, kAxesSize);
     paintAxes();
+    history_.reset(*estudio_);
     applyTexts();
     refreshControls();
     resize(900, 600);
@@ -655,6 +557,20 @@ void TfrmVista::buildMenus()
         ui.mnStyles[i] = mirror(styles, kTextMenuStyles + static_cast<int>(i), ui.styles[i]);
     }
 
+    // "Edición": undo and redo of the study's edits.
+    ui.editMenu = new QMenu(this);
+    ui.editMenu->setObjectName("mnEdicion");
+    ui.mnDeshacer = ui.editMenu->addAction(QString());
+    ui.mnDeshacer->setObjectName("mnDeshacer");
+    ui.mnDeshacer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ui.menuTexts.emplace_back(ui.mnDeshacer, kTextUndo);
+    connect(ui.mnDeshacer, &QAction::triggered, this, &TfrmVista::undo);
+    ui.mnRehacer = ui.editMenu->addAction(QString());
+    ui.mnRehacer->setObjectName("mnRehacer");
+    ui.mnRehacer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    ui.menuTexts.emplace_back(ui.mnRehacer, kTextRedo);
+    connect(ui.mnRehacer, &QAction::triggered, this, &TfrmVista::redo);
+
     ui.viewMenu = new QMenu(this);
     ui.viewMenu->setObjectName("mnVer");
     const auto toggle = [&](int text, QWidget* target) {
@@ -718,6 +634,7 @@ void TfrmVista::applyTexts()
     ui.mnCalcularTodo->setText(qs(TextOf(kTextCalculateAll)));
     ui.mnParametros->setText(qs(TextOf(32)));
     ui.viewMenu->setTitle(qs(TextOf(212)));
+    ui.editMenu->setTitle(qs(TextOf(kTextEditMenu)));
     ui.lblPosicion->setText(qs(TextOf(108)));
     ui.btNomEstudi->setText(qs(TextOf(512)));
     ui.btDescripcio->setText(qs(TextOf(828)));
@@ -938,10 +855,16 @@ void TfrmVista::refreshControls()
     TDatos& datos = TDatos::Instance();
     const bool area = areaStudy();
 
+    // The window starts with, and tools return to, the default tool of the study kind.
+    if (tool_ == ViewTool::None || (tool_ == ViewTool::Select && !area)) {
+        tool_ = defaultTool();
+    }
+
     // 1. Tool buttons follow the current tool.
     for (const auto& [action, tool] : ui.tools) {
         action->setChecked(tool_ == tool);
     }
+    refreshEditMenu();
 
     // 2. Grid buttons and the drawing bar belong to area studies.
     ui.btSnapON->setVisible(area);
@@ -1013,7 +936,28 @@ void TfrmVista::refreshControls()
 
 void TfrmVista::toolToggled(ViewTool tool, bool down)
 {
+    chooseTool(tool, down);
+}
+
+void TfrmVista::chooseTool(ViewTool tool, bool down)
+{
+    // A polygon under way ends as the right button would end it.
+    if (polygonInProgress_) {
+        finishPolygon();
+    }
+    const bool drawsZone = tool == ViewTool::Rectangle || tool == ViewTool::Polygon || tool == ViewTool::Ellipse;
+    if (down && drawsZone && selectedZone_ >= 0 &&
+        estudio_->zonas.zonas[static_cast<size_t>(selectedZone_)].hasOutline() &&
+        PromptService::ask(QString::fromLatin1(kCompanyShortName), qs(TextOf(1015)), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Question) != QMessageBox::Yes) {
+        refreshControls(); // the button comes back up; the tool stays as it was
+        return;
+    }
     tool_ = down ? tool : defaultTool();
+    dragging_ = false;
+    rubber_.clear();
+    ui_->rubber->hide();
+    ui_->imagen->update();
     refreshControls();
 }
 
@@ -1049,6 +993,7 @@ void TfrmVista::selectZoneItem(int item)
 
 void TfrmVista::markEdited()
 {
+    editedOutsideHistory_ = true;
     TDatos::Instance().modified = true;
     emit commandsChanged();
 }
@@ -1056,9 +1001,101 @@ void TfrmVista::markEdited()
 void TfrmVista::markStudyChanged()
 {
     estudio_->invalidateResults();
+    recordStep();
     TDatos::Instance().modified = true;
     emit modified();
     paintScene();
+}
+
+void TfrmVista::recordStep()
+{
+    if (actionDepth_ > 0) {
+        stepPending_ = true;
+        return;
+    }
+    // An unsaved change made elsewhere is in the study before this step: going back
+    // to the saved step no longer means the study is as saved.
+    if (history_.atSavedState() && TDatos::Instance().modified) {
+        editedOutsideHistory_ = true;
+    }
+    history_.commit(*estudio_);
+    refreshEditMenu();
+}
+
+void TfrmVista::undo()
+{
+    if (!history_.undo(*estudio_)) {
+        return;
+    }
+    hitPoint_ = -1;
+    hitNode_ = -1;
+    emit historyMoved();
+    refreshEditMenu();
+    paintScene();
+}
+
+void TfrmVista::redo()
+{
+    if (!history_.redo(*estudio_)) {
+        return;
+    }
+    hitPoint_ = -1;
+    hitNode_ = -1;
+    emit historyMoved();
+    refreshEditMenu();
+    paintScene();
+}
+
+void TfrmVista::markSaved()
+{
+    history_.markSaved();
+    editedOutsideHistory_ = false;
+}
+
+bool TfrmVista::hasUnsavedChanges() const
+{
+    return editedOutsideHistory_ || !history_.atSavedState();
+}
+
+void TfrmVista::refreshEditMenu()
+{
+    ui_->mnDeshacer->setEnabled(history_.canUndo());
+    ui_->mnRehacer->setEnabled(history_.canRedo());
+}
+
+bool TfrmVista::runZoneDialog(int slot)
+{
+    if (!dialogs_.zone) {
+        return false;
+    }
+    ++actionDepth_;
+    const bool ok = dialogs_.zone(*this, slot);
+    --actionDepth_;
+    if (ok || std::exchange(stepPending_, false)) {
+        stepPending_ = false;
+        markStudyChanged();
+        return true;
+    }
+    paintScene();
+    return false;
+}
+
+bool TfrmVista::runLightPointDialog(char mode, const TVector* at, int index)
+{
+    if (!dialogs_.lightPoint) {
+        return false;
+    }
+    ++actionDepth_;
+    const bool ok = dialogs_.lightPoint(*this, mode, at, index);
+    --actionDepth_;
+    if (ok || std::exchange(stepPending_, false)) {
+        stepPending_ = false;
+        recomputePoints(estudio_->puntos);
+        markStudyChanged();
+        return true;
+    }
+    paintScene();
+    return false;
 }
 
 bool TfrmVista::hasZoneInUse() const
@@ -1119,108 +1156,6 @@ void TfrmVista::creationEdited()
 {
     estudio_->created = creation().toString(kCreatedFormat).toStdString();
     markEdited();
-}
-
-// ---- mouse ---------------------------------------------------------------------------
-
-void TfrmVista::trackMouse(QPoint at)
-{
-    const TObservador& camera = estudio_->drawingCamera;
-    mouse_ = camera.fromPixel(at.x(), at.y(), estudio_->superficie.gridStep);
-    const int language = InterfaceLanguage();
-    ui_->lblPosX->setText(qs(FormatNumber(mouse_.x, 2, language)));
-    ui_->lblPosY->setText(qs(FormatNumber(mouse_.y, 2, language)));
-    if (tool_ == ViewTool::Pan) {
-        if (!dragging_) {
-            ui_->imagen->setCursor(Qt::OpenHandCursor);
-        }
-    } else {
-        ui_->imagen->setCursor(Qt::CrossCursor);
-    }
-    if (dragging_ && tool_ == ViewTool::ZoomWindow) {
-        ui_->rubber->setGeometry(QRect(anchorPixel_, at).normalized());
-    }
-    if (dragging_ && tool_ == ViewTool::Pan) {
-        panBy(anchorPixel_, at);
-        anchorPixel_ = at;
-    }
-}
-
-void TfrmVista::mousePressed(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    trackMouse(at);
-    if (tool_ == ViewTool::Pan) {
-        anchorPixel_ = at;
-        dragging_ = true;
-        ui_->imagen->setCursor(Qt::ClosedHandCursor);
-    } else if (tool_ == ViewTool::ZoomWindow) {
-        anchorPixel_ = at;
-        dragging_ = true;
-        ui_->rubber->setGeometry(QRect(at, at));
-        ui_->rubber->show();
-    }
-    refreshControls();
-}
-
-void TfrmVista::mouseReleased(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    const bool wasDragging = dragging_;
-    dragging_ = false;
-    if (!wasDragging) {
-        return;
-    }
-    if (tool_ == ViewTool::Pan) {
-        ui_->imagen->setCursor(Qt::OpenHandCursor);
-        panBy(anchorPixel_, at);
-        paintScene();
-    } else if (tool_ == ViewTool::ZoomWindow) {
-        ui_->rubber->hide();
-        tool_ = defaultTool();
-        TObservador& camera = estudio_->drawingCamera;
-        // A click without a window (a few pixels of hand shake allowed) zooms in one
-        // step at that point.
-        if ((at - anchorPixel_).manhattanLength() <= 3) {
-            camera.zoomAt(at.x(), at.y(), 1 / kZoomStep);
-        } else if (at.x() != anchorPixel_.x() && at.y() != anchorPixel_.y()) {
-            const float step = estudio_->superficie.gridStep;
-            const TVector a = camera.project(camera.fromPixel(anchorPixel_.x(), anchorPixel_.y(), step));
-            const TVector b = camera.project(camera.fromPixel(at.x(), at.y(), step));
-            camera.extentMin = componentMin(a, b);
-            camera.extentMax = componentMax(a, b);
-            camera.fit();
-        }
-        paintScene();
-    }
-}
-
-void TfrmVista::zoomByWheel(int delta, QPoint at)
-{
-    // A notch (120) away from the user zooms out one step, towards the user in; finer
-    // wheels zoom by their fraction of a notch.
-    estudio_->drawingCamera.zoomAt(at.x(), at.y(), std::pow(kZoomStep, static_cast<float>(delta) / 120));
-    paintScene();
-}
-
-void TfrmVista::zoomStep(bool in)
-{
-    // At the mouse when it is over the drawing, else about the drawing's centre.
-    const QPoint cursor = ui_->imagen->mapFromGlobal(QCursor::pos());
-    const QPoint at = ui_->imagen->rect().contains(cursor) ? cursor : ui_->imagen->rect().center();
-    estudio_->drawingCamera.zoomAt(at.x(), at.y(), in ? 1 / kZoomStep : kZoomStep);
-    paintScene();
-}
-
-void TfrmVista::panBy(QPoint from, QPoint to)
-{
-    // The camera moves at once; the scene follows as soon as the event loop is idle, and
-    // meanwhile the last painted scene is shown shifted.
-    TObservador& camera = estudio_->drawingCamera;
-    camera.offsetX += to.x() - from.x();
-    camera.offsetY += from.y() - to.y();
-    ui_->imagen->update();
-    repaintTimer_->start();
 }
 
 QPoint TfrmVista::sceneShift() const

@@ -12,17 +12,21 @@
 #include "core/app/Colours.h"
 #include "core/app/ResultDrawing.h"
 #include "core/model/Estudio.h"
+#include "core/model/StudyHistory.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QPolygon>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QMouseEvent;
+class QPainter;
 class QTimer;
 
 namespace norvak::gui {
@@ -76,6 +80,21 @@ struct OverlayContext
 };
 using OverlayPainter = std::function<void(const OverlayContext&)>;
 
+class TfrmVista;
+
+// The dialogs the mouse tools open, provided by the main window. Each returns true when
+// the user confirmed a change of the window's study.
+struct ViewDialogs
+{
+    // The zone dialog of the study's kind on zone slot `slot` (the road arrangement for
+    // road and ambient studies, the exterior zones for area studies).
+    std::function<bool(TfrmVista& view, int slot)> zone;
+    // The light point dialog: mode 'A' makes a new point at `at` and edits it (it is
+    // removed again unless the user confirms); mode 'M' edits point `index`, or the
+    // selected points together (index -1: shown from the first selected one).
+    std::function<bool(TfrmVista& view, char mode, const TVector* at, int index)> lightPoint;
+};
+
 class TfrmVista : public QWidget
 {
     Q_OBJECT
@@ -91,11 +110,32 @@ public:
 
     // The drawer of the result overlays of every study window (empty: none).
     static void setOverlayPainter(OverlayPainter painter);
+    // The dialogs the tools of every study window open (empty members: not available).
+    static void setDialogs(ViewDialogs dialogs);
+    // The window's "Edición" menu (undo and redo), merged by the main window.
+    QMenu* editMenu() const;
 
     ViewTool currentTool() const { return tool_; }
     // Select for area studies, none for road and ambient studies.
     ViewTool defaultTool() const;
     int selectedZone() const { return selectedZone_; }
+    // A polygon is being drawn into the selected zone (right button ends it).
+    bool polygonInProgress() const { return polygonInProgress_; }
+    // The rubber figure over the scene, in pixels (empty: none).
+    const QPolygon& rubberFigure() const { return rubber_; }
+
+    // Undo and redo of the study's edits: each committed edit of a tool or dialog is one
+    // step of the window's own history.
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    const StudyHistory& history() const { return history_; }
+    // The study as it stands was saved (the history is kept).
+    void markSaved();
+    // The study differs from what was last saved or opened.
+    bool hasUnsavedChanges() const;
+    // One edit of the study ended: it becomes one step of the history. Inside a tool's
+    // action (a dialog it opened), the steps recorded collapse into the action's one.
+    void recordStep();
     // 0 horizontal illuminance, 1 vertical, 2 luminance, 255 none.
     uint8_t shownResult() const { return shownResult_; }
     // The kind whose button is down: 0 horizontal illuminance, 1 vertical, 2 luminance.
@@ -148,8 +188,18 @@ public slots:
     // Moves the view by a pan from pixel `from` to pixel `to`; the scene is repainted as
     // soon as the event loop is idle.
     void panBy(QPoint from, QPoint to);
-    // The mouse is over pixel `at` of the drawing: updates the position labels.
+    // The mouse is over pixel `at` of the drawing: updates the position labels and,
+    // while a tool drags, what it moves.
     void trackMouse(QPoint at);
+    // The drawing's mouse: a button went down, came up or was double-clicked at pixel
+    // `at` (tests call these with synthetic events).
+    void mousePressed(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
+    void mouseDoubleClicked(QMouseEvent* event);
+    // Sets the current tool as its button does (down) or releases it (up).
+    void chooseTool(ViewTool tool, bool down = true);
+    void undo();
+    void redo();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +214,8 @@ signals:
     void qualityParametersRequested();
     // The main window should refresh its own commands.
     void commandsChanged();
+    // Undo or redo moved the study; the main window settles the modified flag.
+    void historyMoved();
 
 private:
     struct Ui;
@@ -182,9 +234,29 @@ private:
     void drawingResized();
     void markEdited();
     void creationEdited();
-    void mousePressed(QMouseEvent* event);
-    void mouseReleased(QMouseEvent* event);
     bool areaStudy() const;
+    // World point (metres) of a pixel of the drawing, snapped when snap is on.
+    TVector worldAt(QPoint at) const;
+    // The tools' parts of the mouse handling.
+    void pressSelect(const TVector& at);
+    void pressInfo(QMouseEvent* event, QPoint at);
+    void pressDrawing(QMouseEvent* event, QPoint at);
+    void releaseDrawing(QPoint at);
+    void dragTo(QPoint at);
+    void updateCursor();
+    void finishPolygon();
+    void finishZoomWindow(QPoint at);
+    // Asks for the node count of an ellipse; none when the user cancels.
+    std::optional<int> askEllipseNodes();
+    // The rubber figure of the rectangle and ellipse tools between the two corners.
+    void setRubberBox(const TVector& a, const TVector& b);
+    // Runs one of the dialogs inside an action: the steps it records become one.
+    bool runZoneDialog(int slot);
+    bool runLightPointDialog(char mode, const TVector* at, int index);
+    // Schedules a repaint of the scene once the event loop is idle (drags).
+    void repaintSoon();
+    void paintRubber(QPainter& painter);
+    void refreshEditMenu();
     // Widens the information panel when a caption of the language needs it.
     void fitPanelToTexts();
     // How far the camera has moved since the scene was painted (live panning), pixels.
@@ -195,11 +267,25 @@ private:
     std::unique_ptr<norvak::TEstudio> estudio_;
     std::unique_ptr<Ui> ui_;
     static OverlayPainter overlayPainter_;
+    static ViewDialogs dialogs_;
 
     ViewTool tool_ = ViewTool::None;
     TVector mouse_;
     QPoint anchorPixel_;
+    TVector anchor_;       // where a drag or drawing started, metres
+    TVector corner_;       // the last corner inside the drawing area, metres
+    TVector grabOffset_;   // mouse less the dragged point's base at the grab, metres
+    int hitPoint_ = -1;    // the light point dragged or aimed
+    int hitNode_ = -1;     // the node of the selected zone dragged
     bool dragging_ = false;
+    bool moved_ = false;   // the drag changed the study
+    bool polygonInProgress_ = false;
+    QPolygon rubber_;
+    bool rubberClosed_ = false;
+    StudyHistory history_;
+    int actionDepth_ = 0;      // dialogs of a tool under way
+    bool stepPending_ = false; // a step was recorded inside the action
+    bool editedOutsideHistory_ = false;
     int selectedZone_ = -1;
     uint8_t shownResult_ = 255;
     bool suppressAngleChange_ = false;
