@@ -48,8 +48,6 @@ void StudyHistory::reset(const TEstudio& study)
     current_ = snapshot(study);
     undo_.clear();
     redo_.clear();
-    position_ = 0;
-    saved_ = 0;
 }
 
 void StudyHistory::commit(const TEstudio& study)
@@ -59,10 +57,6 @@ void StudyHistory::commit(const TEstudio& study)
         undo_.pop_front();
     }
     redo_.clear();
-    if (saved_ > position_) {
-        saved_ = -1; // the saved state was undone and is now replaced
-    }
-    ++position_;
 }
 
 bool StudyHistory::undo(TEstudio& study)
@@ -72,7 +66,6 @@ bool StudyHistory::undo(TEstudio& study)
     }
     redo_.push_back(std::exchange(current_, std::move(undo_.back())));
     undo_.pop_back();
-    --position_;
     restore(current_, study);
     return true;
 }
@@ -84,7 +77,6 @@ bool StudyHistory::redo(TEstudio& study)
     }
     undo_.push_back(std::exchange(current_, std::move(redo_.back())));
     redo_.pop_back();
-    ++position_;
     restore(current_, study);
     return true;
 }

@@ -21,8 +21,8 @@ public:
 
     explicit StudyHistory(size_t steps = kDefaultSteps) : steps_(steps) {}
 
-    // Starts afresh from `study` as it stands (opened, created or saved as new): no step
-    // to undo or redo, and this is the saved state.
+    // Starts afresh from `study` as it stands (opened or created): no step to undo or
+    // redo.
     void reset(const TEstudio& study);
     // `study` was changed by one edit: the state before it becomes a step to undo, and
     // the steps that were undone can no longer be redone. The oldest step goes when the
@@ -37,10 +37,6 @@ public:
     // there is nothing to undo (redo).
     bool undo(TEstudio& study);
     bool redo(TEstudio& study);
-    // The study as it stands was saved; atSavedState tells whether undo and redo have
-    // brought it back there.
-    void markSaved() { saved_ = position_; }
-    bool atSavedState() const { return saved_ == position_; }
     // Bytes the kept states hold (their zones, grids, points and photometric tables),
     // for the measurements of the history's cost.
     size_t memoryBytes() const;
@@ -53,10 +49,6 @@ private:
     TEstudio current_; // the installation as the last step left it
     std::deque<TEstudio> undo_;
     std::deque<TEstudio> redo_;
-    // Steps taken since reset (undo counts back); the saved state's count, or -1 when
-    // the saved state can no longer be reached.
-    long position_ = 0;
-    long saved_ = 0;
 };
 
 // Bytes held by the zones, grids, light points and photometric tables of a study.

@@ -16,7 +16,8 @@ bool validZone(int zone)
 // The luminaire's box test: strictly within its length along x and its width along y.
 bool withinLuminaire(const TPunto& p, const TVector& centre, const TVector& at)
 {
-    return std::fabs(at.x - centre.x) < p.dimensions.x * 0.001f && std::fabs(at.y - centre.y) < p.dimensions.y * 0.001f;
+    return std::fabs(at.x - centre.x) < p.dimensions.x * 0.001f &&
+           std::fabs(at.y - centre.y) < p.dimensions.y * 0.001f;
 }
 
 bool sameSpot(const TPunto& a, const TPunto& b)
@@ -68,7 +69,8 @@ int hitNode(const TZonas& zones, int zone, const TVector& at)
     }
     const auto& outline = zones.zonas[static_cast<size_t>(zone)].outline;
     for (size_t i = 0; i < outline.size(); ++i) {
-        if (std::fabs(at.x - outline[i].x) < kNodeTolerance && std::fabs(at.y - outline[i].y) < kNodeTolerance) {
+        if (std::fabs(at.x - outline[i].x) < kNodeTolerance &&
+            std::fabs(at.y - outline[i].y) < kNodeTolerance) {
             return static_cast<int>(i);
         }
     }

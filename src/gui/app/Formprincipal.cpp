@@ -114,7 +114,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     // The dialogs the study windows' mouse tools open.
     TfrmVista::setDialogs({[this](TfrmVista& view, int slot) { return openZoneDialog(&view, slot); },
                            [this](TfrmVista& view, char mode, const TVector* at, int index) {
-                               return studyLightPointDialog(view, mode, at, index);
+                               return openLightPointDialog(&view, mode, at, index);
                            }});
     mdi_->setObjectName("MDIArea");
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -155,6 +155,7 @@ TfrmPrincipal::~TfrmPrincipal()
     // The study windows go first: their destruction reports back to this window.
     disconnect(mdi_, nullptr, this, nullptr);
     destroyStudyWindows();
+    TfrmVista::setDialogs({});
 }
 
 // ---- building -----------------------------------------------------------------
@@ -590,7 +591,9 @@ bool TfrmPrincipal::openStudyFile(const QString& path)
         view->fitToExtents();
     });
     QApplication::restoreOverrideCursor();
+    rememberSavedStudies();
     if (!result.ok) {
+        savedStudies_.clear();
         // What was read stays open, but saving it must not replace the file it came
         // from with the part that could be read: it has no file name any more.
         datos.currentFile.clear();
@@ -636,33 +639,38 @@ bool TfrmPrincipal::writeStudyFile(QString* message)
     const bool ok = SaveStudyFile(TDatos::Instance(), studiesToSave(), &reason);
     *message = reason.empty() ? Text(103) : QString::fromStdString(reason);
     if (ok) {
-        // Each study window keeps its undo history and knows the state now saved.
-        for (TfrmVista* view : studyWindows()) {
-            view->markSaved();
-        }
+        rememberSavedStudies();
     }
     return ok;
 }
 
-void TfrmPrincipal::studyHistoryMoved()
+void TfrmPrincipal::rememberSavedStudies()
 {
-    // Undo and redo change the study, unless they brought every study back to what
-    // was saved and nothing else changed since.
-    const QList<TfrmVista*> views = studyWindows();
-    TDatos::Instance().modified = std::any_of(views.begin(), views.end(),
-                                              [](const TfrmVista* v) { return v->hasUnsavedChanges(); });
-    RefreshCommandState();
+    TDatos& datos = TDatos::Instance();
+    savedStudies_.clear();
+    for (TfrmVista* view : studyWindows()) {
+        WriteStudy(savedStudies_[view], view->estudio(), datos.project);
+    }
 }
 
-bool TfrmPrincipal::studyLightPointDialog(TfrmVista& view, char mode, const TVector* at, int index)
+void TfrmPrincipal::studyHistoryMoved()
 {
-    // The light point dialog is not there yet.
-    (void)view;
-    (void)mode;
-    (void)at;
-    (void)index;
-    notAvailable();
-    return false;
+    // Undo and redo change the project unless they brought it back to what the file
+    // holds: every study window writes what it wrote when the file was saved or opened
+    // (project data included), and no window came or went.
+    TDatos& datos = TDatos::Instance();
+    const QList<TfrmVista*> views = studyWindows();
+    bool asSaved = static_cast<size_t>(views.size()) == savedStudies_.size();
+    for (TfrmVista* view : views) {
+        const auto saved = savedStudies_.find(view);
+        std::string now;
+        if (asSaved && saved != savedStudies_.end()) {
+            WriteStudy(now, view->estudio(), datos.project);
+        }
+        asSaved = asSaved && saved != savedStudies_.end() && now == saved->second;
+    }
+    datos.modified = !asSaved;
+    RefreshCommandState();
 }
 
 // ---- commands -------------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include <QPointer>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -102,8 +104,6 @@ public:
     // recalculated) and, for an area study, the view selects the zone chosen in the
     // dialog.
     bool openZoneDialog(TfrmVista* view, int slot);
-    // The light point dialog for the study window's tools (see ViewDialogs).
-    bool studyLightPointDialog(TfrmVista& view, char mode, const TVector* at, int index);
 
     // The light point dialog as the study view's mouse tools open it.
     // - mode 'A' (insert tool): a new light point is made at `at` (x and y; a copy of
@@ -193,8 +193,10 @@ private:
     // order.
     std::vector<TEstudio*> studiesToCalculate() const;
     void notAvailable();
-    // Undo or redo in a study window: the modified flag follows the saved states.
+    // Undo or redo in a study window: the modified flag follows the saved state.
     void studyHistoryMoved();
+    // What each study window's study writes into the file, as saved or opened.
+    void rememberSavedStudies();
     // Shows the warnings of a file read or a calculation in one box (nothing when none).
     void showWarnings(const std::vector<std::string>& warnings);
     // Runs the road arrangement dialog on `view`'s study; Accepted when it rebuilt it.
@@ -220,6 +222,8 @@ private:
     std::array<QLabel*, 3> panels_{};
     QPointer<TfrmVista> activeStudy_;
     QPointer<TfrmVista> mergedStudy_;
+    // The study blocks the file held for each study window when it was saved or opened.
+    std::map<const TfrmVista*, std::string> savedStudies_;
     // The windows created once with the main window (owned by it).
     TfrmDatPry* datPry_;
     TformOpc* opciones_;

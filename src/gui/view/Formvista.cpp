@@ -567,7 +567,8 @@ void TfrmVista::buildMenus()
     connect(ui.mnDeshacer, &QAction::triggered, this, &TfrmVista::undo);
     ui.mnRehacer = ui.editMenu->addAction(QString());
     ui.mnRehacer->setObjectName("mnRehacer");
-    ui.mnRehacer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    ui.mnRehacer->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ui.menuTexts.emplace_back(ui.mnRehacer, kTextRedo);
     connect(ui.mnRehacer, &QAction::triggered, this, &TfrmVista::redo);
 
@@ -677,7 +678,9 @@ void TfrmVista::paintScene()
         options.selectedZone = selectedZone_;
         options.laneLabel = TextOf(109);
         options.baseColour = toColour(ui_->imagen->palette().color(QPalette::Base));
-        options.dxfBackground = [&] { drawDxfBackground(canvas, camera, datos.colours, estudio_->superficie); };
+        options.dxfBackground = [&] {
+            drawDxfBackground(canvas, camera, datos.colours, estudio_->superficie);
+        };
         if (overlayPainter_) {
             options.resultOverlay = [&] {
                 overlayPainter_({canvas, camera, datos.colours, *estudio_, options.studyKind,
@@ -846,7 +849,13 @@ void TfrmVista::refillZoneSelector()
     }
     const int count = ui.cbZona->count();
     ui.cbZona->setEnabled(count > 0);
-    ui.cbZona->setCurrentIndex(count > 0 && (selectedZone_ < 0 || count == 1) ? 0 : selectedItem);
+    // The zone the selector shows is the one the tools work on: without a choice (or
+    // when the chosen zone went), the first zone in use.
+    if (count > 0 && selectedItem < 0) {
+        selectedItem = 0;
+        selectedZone_ = ui.zoneSlots[0];
+    }
+    ui.cbZona->setCurrentIndex(selectedItem);
 }
 
 void TfrmVista::refreshControls()
@@ -871,11 +880,11 @@ void TfrmVista::refreshControls()
     ui.btVerSnap->setVisible(area);
     ui.toolBar2->setVisible(area && ui.mnBarraDibujo->isChecked());
 
-    // 3. Light point insertion and the zone selector.
+    // 3. The zone selector and light point insertion.
+    refillZoneSelector();
     const bool zoneSelected = selectedZone_ >= 0 && selectedZone_ < kMaxZones;
     const bool zoneExists = zoneSelected && estudio_->zonas.zonas[static_cast<size_t>(selectedZone_)].active;
     ui.insPto->setEnabled(zoneExists);
-    refillZoneSelector();
 
     // 4. Editing tools.
     const bool pointsExist = !estudio_->puntos.points.empty();
@@ -945,11 +954,12 @@ void TfrmVista::chooseTool(ViewTool tool, bool down)
     if (polygonInProgress_) {
         finishPolygon();
     }
-    const bool drawsZone = tool == ViewTool::Rectangle || tool == ViewTool::Polygon || tool == ViewTool::Ellipse;
+    const bool drawsZone =
+        tool == ViewTool::Rectangle || tool == ViewTool::Polygon || tool == ViewTool::Ellipse;
     if (down && drawsZone && selectedZone_ >= 0 &&
         estudio_->zonas.zonas[static_cast<size_t>(selectedZone_)].hasOutline() &&
-        PromptService::ask(QString::fromLatin1(kCompanyShortName), qs(TextOf(1015)), QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::Question) != QMessageBox::Yes) {
+        PromptService::ask(QString::fromLatin1(kCompanyShortName), qs(TextOf(1015)),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
         refreshControls(); // the button comes back up; the tool stays as it was
         return;
     }
@@ -993,7 +1003,6 @@ void TfrmVista::selectZoneItem(int item)
 
 void TfrmVista::markEdited()
 {
-    editedOutsideHistory_ = true;
     TDatos::Instance().modified = true;
     emit commandsChanged();
 }
@@ -1013,30 +1022,23 @@ void TfrmVista::recordStep()
         stepPending_ = true;
         return;
     }
-    // An unsaved change made elsewhere is in the study before this step: going back
-    // to the saved step no longer means the study is as saved.
-    if (history_.atSavedState() && TDatos::Instance().modified) {
-        editedOutsideHistory_ = true;
-    }
     history_.commit(*estudio_);
     refreshEditMenu();
 }
 
 void TfrmVista::undo()
 {
-    if (!history_.undo(*estudio_)) {
-        return;
-    }
-    hitPoint_ = -1;
-    hitNode_ = -1;
-    emit historyMoved();
-    refreshEditMenu();
-    paintScene();
+    stepHistory(&StudyHistory::undo);
 }
 
 void TfrmVista::redo()
 {
-    if (!history_.redo(*estudio_)) {
+    stepHistory(&StudyHistory::redo);
+}
+
+void TfrmVista::stepHistory(bool (StudyHistory::*step)(TEstudio&))
+{
+    if (!(history_.*step)(*estudio_)) {
         return;
     }
     hitPoint_ = -1;
@@ -1044,17 +1046,6 @@ void TfrmVista::redo()
     emit historyMoved();
     refreshEditMenu();
     paintScene();
-}
-
-void TfrmVista::markSaved()
-{
-    history_.markSaved();
-    editedOutsideHistory_ = false;
-}
-
-bool TfrmVista::hasUnsavedChanges() const
-{
-    return editedOutsideHistory_ || !history_.atSavedState();
 }
 
 void TfrmVista::refreshEditMenu()

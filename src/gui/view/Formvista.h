@@ -77,6 +77,9 @@ struct OverlayContext
     uint8_t shownKind;       // 0 horizontal illuminance, 1 vertical illuminance, 2 luminance
     ResultStyle style;       // never None
     ResultDrawing drawing{}; // label size, colouring and legend of the settings
+    // First pixel row of the drawing in the camera's window: the legend stands at the top
+    // right of the rows below it (a report draws into a box lower on its page).
+    int drawingTop = 0;
 };
 using OverlayPainter = std::function<void(const OverlayContext&)>;
 
@@ -129,10 +132,6 @@ public:
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     const StudyHistory& history() const { return history_; }
-    // The study as it stands was saved (the history is kept).
-    void markSaved();
-    // The study differs from what was last saved or opened.
-    bool hasUnsavedChanges() const;
     // One edit of the study ended: it becomes one step of the history. Inside a tool's
     // action (a dialog it opened), the steps recorded collapse into the action's one.
     void recordStep();
@@ -214,7 +213,7 @@ signals:
     void qualityParametersRequested();
     // The main window should refresh its own commands.
     void commandsChanged();
-    // Undo or redo moved the study; the main window settles the modified flag.
+    // Undo or redo changed the study; the main window settles the modified flag.
     void historyMoved();
 
 private:
@@ -257,6 +256,8 @@ private:
     void repaintSoon();
     void paintRubber(QPainter& painter);
     void refreshEditMenu();
+    // One step of the history back or forth (undo, redo).
+    void stepHistory(bool (StudyHistory::*step)(TEstudio&));
     // Widens the information panel when a caption of the language needs it.
     void fitPanelToTexts();
     // How far the camera has moved since the scene was painted (live panning), pixels.
@@ -272,20 +273,19 @@ private:
     ViewTool tool_ = ViewTool::None;
     TVector mouse_;
     QPoint anchorPixel_;
-    TVector anchor_;       // where a drag or drawing started, metres
-    TVector corner_;       // the last corner inside the drawing area, metres
-    TVector grabOffset_;   // mouse less the dragged point's base at the grab, metres
-    int hitPoint_ = -1;    // the light point dragged or aimed
-    int hitNode_ = -1;     // the node of the selected zone dragged
+    TVector anchor_;     // where a drag or drawing started, metres
+    TVector corner_;     // the last corner inside the drawing area, metres
+    TVector grabOffset_; // mouse less the dragged point's base at the grab, metres
+    int hitPoint_ = -1;  // the light point dragged or aimed
+    int hitNode_ = -1;   // the node of the selected zone dragged
     bool dragging_ = false;
-    bool moved_ = false;   // the drag changed the study
+    bool moved_ = false; // the drag changed the study
     bool polygonInProgress_ = false;
     QPolygon rubber_;
     bool rubberClosed_ = false;
     StudyHistory history_;
     int actionDepth_ = 0;      // dialogs of a tool under way
     bool stepPending_ = false; // a step was recorded inside the action
-    bool editedOutsideHistory_ = false;
     int selectedZone_ = -1;
     uint8_t shownResult_ = 255;
     bool suppressAngleChange_ = false;

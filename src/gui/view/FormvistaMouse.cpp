@@ -283,7 +283,6 @@ void TfrmVista::pressDrawing(QMouseEvent* event, QPoint at)
         }
         if (!polygonInProgress_) {
             zone.outline.clear();
-            zone.active = false;
             polygonInProgress_ = true;
         }
         zone.outline.push_back(TVector(mouse_.x, mouse_.y, 0));

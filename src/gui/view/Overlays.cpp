@@ -199,9 +199,17 @@ void drawResultOverlay(const OverlayContext& context)
     }
     if (legendShown(context) && range.drawable()) {
         const Legend legend = buildLegend(range, showsLuminance(context.shownKind), InterfaceLanguage());
-        const int barHeight = std::clamp(context.camera.height * 45 / 100, 100, 320);
-        drawLegend(context.canvas, legend, {context.camera.width - 8, 8}, barHeight,
-                   LabelPoints(context.drawing.labelSize));
+        // Sized by the text, so that it keeps its proportions on a screen, in a picture
+        // and on a printed page alike: the bar takes 45 % of the drawing's height, from 8
+        // to 25 lines of text, a margin of half a line.
+        const int points = LabelPoints(context.drawing.labelSize);
+        context.canvas.setFont({"MS Sans Serif", points, false, kBlack});
+        const int line = std::max(1, context.canvas.textExtent("0").y);
+        const int height = context.camera.height - context.drawingTop;
+        const int barHeight = std::clamp(height * 45 / 100, 8 * line, 25 * line);
+        const int margin = std::max(2, line / 2);
+        drawLegend(context.canvas, legend, {context.camera.width - margin, context.drawingTop + margin},
+                   barHeight, points);
     }
 }
 
@@ -232,10 +240,12 @@ void drawLegend(Canvas& canvas, const Legend& legend, ScreenPoint topRight, int 
     }
     const ScreenPoint unit = canvas.textExtent(legend.unit);
     const int textHeight = unit.y;
-    const int pad = 6;
+    // Spacings grow with the text, for printers' fine pixels.
+    const int pad = std::max(6, textHeight / 2);
+    const int gap = std::max(4, textHeight / 3);
     const int barWidth = std::max(12, textHeight);
-    const int width = std::max(barWidth + 4 + 4 + labelWidth, unit.x) + 2 * pad;
-    const int height = pad + textHeight + 4 + textHeight / 2 + barHeight + textHeight / 2 + pad;
+    const int width = std::max(barWidth + 2 * gap + labelWidth, unit.x) + 2 * pad;
+    const int height = pad + textHeight + gap + textHeight / 2 + barHeight + textHeight / 2 + pad;
     const int left = topRight.x - width;
     const int top = topRight.y;
 
@@ -248,7 +258,7 @@ void drawLegend(Canvas& canvas, const Legend& legend, ScreenPoint topRight, int 
 
     // The bar, bottom (minimum) to top (maximum), in thin bands of the scale.
     const int barLeft = left + pad;
-    const int barTop = top + pad + textHeight + 4 + textHeight / 2;
+    const int barTop = top + pad + textHeight + gap + textHeight / 2;
     const int barBottom = barTop + barHeight;
     constexpr int kBands = 64;
     canvas.setPen({kNoColour, 1, PenMode::Copy, PenStyle::Clear});
@@ -270,8 +280,8 @@ void drawLegend(Canvas& canvas, const Legend& legend, ScreenPoint topRight, int 
     const auto mark = [&](float value, const std::string& text) {
         const float t = legend.max > legend.min ? (value - legend.min) / (legend.max - legend.min) : 0.5f;
         const int y = barBottom - static_cast<int>(std::lround(t * static_cast<float>(barHeight)));
-        canvas.line({barLeft + barWidth, y}, {barLeft + barWidth + 4, y});
-        canvas.text({barLeft + barWidth + 8, y - textHeight / 2}, text);
+        canvas.line({barLeft + barWidth, y}, {barLeft + barWidth + gap, y});
+        canvas.text({barLeft + barWidth + 2 * gap, y - textHeight / 2}, text);
     };
     mark(legend.min, legend.minText);
     for (const LegendTick& tick : legend.ticks) {

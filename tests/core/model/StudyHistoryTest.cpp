@@ -87,33 +87,6 @@ TEST(StudyHistory, KeepsTheLastHundredSteps)
     EXPECT_FLOAT_EQ(s.zonas.zonas[0].outline[1].x, 15); // the state after the fifth step
 }
 
-TEST(StudyHistory, TheSavedStateIsKnownAcrossUndoAndRedo)
-{
-    TEstudio s = studyWithZone();
-    StudyHistory history;
-    history.reset(s);
-    EXPECT_TRUE(history.atSavedState());
-    addPoint(s, 1);
-    history.commit(s);
-    EXPECT_FALSE(history.atSavedState());
-    history.markSaved(); // saving keeps the history
-    EXPECT_TRUE(history.canUndo());
-    history.undo(s);
-    EXPECT_FALSE(history.atSavedState());
-    history.redo(s);
-    EXPECT_TRUE(history.atSavedState());
-
-    // Undone past the save and then edited differently: the saved state is gone.
-    history.undo(s);
-    addPoint(s, 7);
-    history.commit(s);
-    EXPECT_FALSE(history.atSavedState());
-    history.undo(s);
-    EXPECT_FALSE(history.atSavedState());
-    history.redo(s);
-    EXPECT_FALSE(history.atSavedState());
-}
-
 class StudyHistoryTables : public testing::Test
 {
 protected:

@@ -66,14 +66,13 @@ TEST(ViewEditing, LightPointAndAimingHitTestsUseTheLuminaireSizeStrictly)
         int hit;
     };
     const Case cases[] = {
-        {{5, 5, 0}, 0},        // the first of two overlapping points
-        {{5.59f, 5, 0}, 0},    // within the 0.6 m length along x
-        {{5.81f, 5, 0}, -1},   // 0.61 m from the second one's centre
-        {{5.79f, 5, 0}, 1},    // only the second one reaches
-        {{5, 5.29f, 0}, 0},    // within the 0.3 m width along y
-        {{5, 5.31f, 0}, -1},   // beyond it
-        {{4.39f, 4.75f, 0}, -1},
-        {{12, 12, 0}, -1},     // hidden points are not hit
+        {{5, 5, 0}, 0},                             // the first of two overlapping points
+        {{5.59f, 5, 0}, 0},                         // within the 0.6 m length along x
+        {{5.81f, 5, 0}, -1},                        // 0.61 m from the second one's centre
+        {{5.79f, 5, 0}, 1},                         // only the second one reaches
+        {{5, 5.29f, 0}, 0},                         // within the 0.3 m width along y
+        {{5, 5.31f, 0}, -1},                        // beyond it
+        {{4.39f, 4.75f, 0}, -1}, {{12, 12, 0}, -1}, // hidden points are not hit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hitLightPoint(points, c.at), c.hit) << c.at.x << " " << c.at.y;
@@ -95,7 +94,7 @@ TEST(ViewEditing, NodeHitTestLooksAtTheSelectedZoneOnly)
     EXPECT_EQ(hitNode(zones, 1, {10.24f, 9.76f, 0}), 2);
     EXPECT_EQ(hitNode(zones, 1, {10.26f, 10, 0}), -1); // 0.25 is outside
     EXPECT_EQ(hitNode(zones, 1, {5, 5, 0}), -1);
-    EXPECT_EQ(hitNode(zones, 0, {0, 0, 0}), -1); // another zone
+    EXPECT_EQ(hitNode(zones, 0, {0, 0, 0}), -1);  // another zone
     EXPECT_EQ(hitNode(zones, -1, {0, 0, 0}), -1); // none selected
 }
 
@@ -112,14 +111,14 @@ TEST(ViewEditing, EdgeHitTests)
         TVector on;
     };
     const Case cases[] = {
-        {&square, {4, 0.09f, 0}, 1, {4, 0, 0}},     // horizontal edge, within 0.1
-        {&square, {4, 0.11f, 0}, -1, {}},           // beyond 0.1
-        {&square, {9.95f, 3, 0}, 2, {10, 3, 0}},    // vertical edge: the node goes on x = 10
-        {&square, {0.05f, 7, 0}, 4, {0, 7, 0}},     // the closing edge: the node goes last
-        {&square, {11, 0, 0}, -1, {}},              // past the end of the edge
-        {&slanted, {5, 2.9f, 0}, 1, {5, 2.5f, 0}},  // fractions 0.5 and 0.58 differ by < 0.25
-        {&slanted, {5, 3.8f, 0}, -1, {}},           // 0.5 and 0.76: no (and y = 5 is 1.2 away)
-        {&slanted, {6, 5.05f, 0}, 3, {6, 5, 0}},    // the zero-length edge 1-2 is skipped
+        {&square, {4, 0.09f, 0}, 1, {4, 0, 0}},    // horizontal edge, within 0.1
+        {&square, {4, 0.11f, 0}, -1, {}},          // beyond 0.1
+        {&square, {9.95f, 3, 0}, 2, {10, 3, 0}},   // vertical edge: the node goes on x = 10
+        {&square, {0.05f, 7, 0}, 4, {0, 7, 0}},    // the closing edge: the node goes last
+        {&square, {11, 0, 0}, -1, {}},             // past the end of the edge
+        {&slanted, {5, 2.9f, 0}, 1, {5, 2.5f, 0}}, // fractions 0.5 and 0.58 differ by < 0.25
+        {&slanted, {5, 3.8f, 0}, -1, {}},          // 0.5 and 0.76: no (and y = 5 is 1.2 away)
+        {&slanted, {6, 5.05f, 0}, 3, {6, 5, 0}},   // the zero-length edge 1-2 is skipped
     };
     for (const Case& c : cases) {
         const auto hit = hitEdge(*c.outline, c.at);

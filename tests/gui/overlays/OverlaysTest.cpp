@@ -60,10 +60,12 @@ struct Scene
     // The drawing the program started with: zone shades, no legend, small texts.
     static constexpr ResultDrawing kClassic{LabelSize::Small, ResultColouring::ZoneShades, false};
 
-    void draw(ResultStyle style, uint8_t kind = 0, ResultDrawing drawing = kClassic)
+    void draw(ResultStyle style, uint8_t kind = 0, ResultDrawing drawing = kClassic, int drawingTop = 0)
     {
         canvas.clear();
-        drawResultOverlay({canvas, camera, colours, estudio, 1, kind, style, drawing});
+        OverlayContext context{canvas, camera, colours, estudio, 1, kind, style, drawing};
+        context.drawingTop = drawingTop;
+        drawResultOverlay(context);
     }
 
     // Index of the first and one past the last recorded figure of a kind.
@@ -269,12 +271,24 @@ TEST(Overlays, ScaleGradientWithDarkIsolinesAndTheLegendInTheCorner)
             EXPECT_LT(bands[i].points[0].y, bands[i - 1].points[0].y); // upwards
         }
     }
-    const auto box = std::find_if(s.canvas.ops.begin(), s.canvas.ops.end(), [](const auto& op) {
-        return op.kind == Kind::Polygon && op.brush == kWhite && op.points.size() == 4 &&
-               op.points[1].x == 592;
-    });
+    // Half a line (the recording canvas's lines are 10 high) from the corner, the bar
+    // 45 % of the 600 rows high (within 8 to 25 lines).
+    const auto legendBox = [&] {
+        return std::find_if(s.canvas.ops.begin(), s.canvas.ops.end(), [](const auto& op) {
+            return op.kind == Kind::Polygon && op.brush == kWhite && op.points.size() == 4 && op.points[1].x == 595;
+        });
+    };
+    auto box = legendBox();
     ASSERT_NE(box, s.canvas.ops.end());
-    EXPECT_EQ(box->points[0].y, 8);
+    EXPECT_EQ(box->points[0].y, 5);
+    EXPECT_EQ(bands.front().points[1].y - bands.back().points[0].y, 250); // 45 % is 270: capped
+    // A drawing in a box lower on a page (a report): the legend stands at the box's top.
+    s.draw(ResultStyle::Gradient, 0, {LabelSize::Normal, ResultColouring::Scale, true}, 400);
+    box = legendBox();
+    ASSERT_NE(box, s.canvas.ops.end());
+    EXPECT_EQ(box->points[0].y, 405);
+    const auto boxFills = s.canvas.of(Kind::FillRect);
+    EXPECT_EQ(boxFills[boxFills.size() - 64].points[1].y - boxFills.back().points[0].y, 90); // 45 % of 200
 
     // Values have no legend; the classic colouring has none either.
     s.draw(ResultStyle::Values, 0, {LabelSize::Normal, ResultColouring::Scale, true});

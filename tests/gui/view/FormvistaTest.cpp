@@ -214,10 +214,11 @@ TEST_F(FormvistaTest, ZoneSelectorAndEditingButtons)
     auto* cb = child<QComboBox>(*w, "cbZona");
     ASSERT_EQ(cb->count(), 2);
     EXPECT_EQ(cb->itemText(1), "Parterre");
-    EXPECT_EQ(cb->currentIndex(), 0); // nothing selected yet: the first item shows
-    EXPECT_EQ(w->selectedZone(), -1);
-    EXPECT_FALSE(child<QAction>(*w, "InsPtoBtn")->isEnabled());
-    EXPECT_FALSE(child<QAction>(*w, "btRectangulo")->isEnabled());
+    // Nothing chosen yet: the first zone shows, and it is the one the tools work on.
+    EXPECT_EQ(cb->currentIndex(), 0);
+    EXPECT_EQ(w->selectedZone(), 0);
+    EXPECT_TRUE(child<QAction>(*w, "InsPtoBtn")->isEnabled());
+    EXPECT_TRUE(child<QAction>(*w, "btRectangulo")->isEnabled());
     EXPECT_TRUE(child<QAction>(*w, "btSeleccionar")->isEnabled());
     EXPECT_TRUE(child<QAction>(*w, "btElimPto")->isEnabled()); // a light point exists
 
@@ -234,6 +235,9 @@ TEST_F(FormvistaTest, ZoneSelectorAndEditingButtons)
     EXPECT_FALSE(cbEmpty->isEnabled());
     EXPECT_FALSE(child<QAction>(*empty, "btSeleccionar")->isEnabled());
     EXPECT_FALSE(child<QAction>(*empty, "btInform")->isEnabled());
+    EXPECT_EQ(empty->selectedZone(), -1);
+    EXPECT_FALSE(child<QAction>(*empty, "InsPtoBtn")->isEnabled());
+    EXPECT_FALSE(child<QAction>(*empty, "btRectangulo")->isEnabled());
 }
 
 TEST_F(FormvistaTest, ToolButtonsSetAndReleaseTheTool)
