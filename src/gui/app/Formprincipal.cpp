@@ -920,6 +920,8 @@ int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
         if (!recalculated) {
             view->estudio().invalidateResults();
         }
+        // The rebuild (tilt search, optimiser) is a step of the study's history.
+        view->recordStep();
         RefreshCommandState();
         RefreshStudyWindows();
     };
@@ -1442,8 +1444,7 @@ void TfrmPrincipal::mnMetodoCalculoClick()
         return;
     }
     if (calcMethodDialog().run(activeStudy_->estudio())) {
-        TDatos::Instance().modified = true;
-        activeStudy_->estudio().invalidateResults();
+        activeStudy_->markStudyChanged();
     }
     RefreshCommandState();
     RefreshStudyWindows();
@@ -1468,8 +1469,8 @@ void TfrmPrincipal::mnOptimizadorClick()
     // Starts on the lower carriageway, the zone a road is most often designed on.
     int slot = kCarriagewayLower;
     if (runOptimiser(activeStudy_->estudio(), slot)) {
-        datos.modified = true;
-        activeStudy_->estudio().invalidateResults();
+        // Apply is one step of the study's history, undone like any other edit.
+        activeStudy_->markStudyChanged();
         activeStudy_->fitToExtents();
     }
     RefreshCommandState();

@@ -7,6 +7,7 @@
 #include "gui/dialogs/CalcMethodDialog.h"
 #include "gui/dialogs/Formdispreg.h"
 #include "gui/dialogs/RoadOptimiserDialog.h"
+#include "gui/view/Formvista.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -178,6 +179,14 @@ TEST_F(OptimiserDialogTest, FindsRanksAndAppliesTheBestArrangement)
               applied);
     EXPECT_TRUE(datos().modified);
     EXPECT_FALSE(study.resultsValid());
+
+    // Apply is one step of the study's history: undo gives the street's 35 m back.
+    TfrmVista& view = *window().studyWindows().front();
+    ASSERT_TRUE(view.canUndo());
+    view.undo();
+    EXPECT_FLOAT_EQ(view.estudio().zonas.zonas[3].spacing, 35.0f);
+    view.redo();
+    EXPECT_EQ(QString::number(view.estudio().zonas.zonas[3].spacing), applied.section(' ', 1));
 }
 
 TEST_F(OptimiserDialogTest, RefusesABadRangeAndStopsOnCancel)
