@@ -157,7 +157,10 @@ inline float interpolateAt(const TablaPolar& t, float c, float gamma, int hc, in
     const float* hi = t.row(hg);
     const float a = lo[lc] + (lo[hc] - lo[lc]) * tc;
     const float b = hi[lc] + (hi[hc] - hi[lc]) * tc;
-    return a + (b - a) * (gamma - G[lg]) / (G[hg] - G[lg]);
+    const float v = a + (b - a) * (gamma - G[lg]) / (G[hg] - G[lg]);
+    // Next to a dark row the rounding of the product and the quotient can leave a hair
+    // below zero; no direction has a negative intensity. A NaN stays for the checks.
+    return v < 0 ? 0.0f : v;
 }
 
 // Intensity in cd/klm towards (C, gamma) in degrees, C in [0, 360), gamma in [0, 180],

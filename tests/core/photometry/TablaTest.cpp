@@ -75,6 +75,15 @@ TEST(Tabla, Interpolation)
     }
 }
 
+TEST(Tabla, RoundingNextToADarkRowGivesNoNegativeIntensity)
+{
+    // Between C 60 and 90 at gamma 180 the product and quotient of the gamma step round
+    // to a hair below zero (-7.6e-6) unless the lookup keeps intensities non-negative.
+    const TablaPolar t = decoded(tabFileBytes({60, 90}, {165, 180}, {106, 109.00006866455078f, 0, 0}));
+    EXPECT_EQ(intensity(t, 87.5f, 180), 0.0f);
+    EXPECT_NEAR(intensity(t, 87.5f, 165), 108.75f, 1e-4);
+}
+
 TEST(Tabla, DirectionsBelowTheFirstAngleTakeTheFirstValues)
 {
     // A table starting at C = 10 and gamma = 5.
