@@ -172,11 +172,11 @@ TEST(ReportContent, GlobalResultsFigures)
     // times 10 klm and 0.8.
     addTable(s, "T", angles(15, 345), angles(5, 180),
              [](float c, float g) { return g == 85 ? (c == 90 ? 20.0f : 12.0f) : 100.0f; });
-    PointSpec spec;
-    spec.base = {0, -1, 8};
-    spec.flux = 10;
-    spec.maintenance = 0.8f;
-    TPunto& p = addPoint(s, "T", spec);
+    PointSpec point;
+    point.base = {0, -1, 8};
+    point.flux = 10;
+    point.maintenance = 0.8f;
+    TPunto& p = addPoint(s, "T", point);
     p.code = "VL";
     p.description = "Vial";
     EXPECT_NEAR(MaxIntensityAt85(p), 160.0, 1e-4);
