@@ -246,18 +246,12 @@ TformOpc::TformOpc(QWidget* parent)
     miscLayout->addLayout(languageRow);
     pages_->addTab(misc, QString());
 
-    auto* aceptar = new QPushButton(this);
-    aceptar->setObjectName("AceptarBtn");
-    setTag(aceptar, 95);
+    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelar = new QPushButton(this);
-    cancelar->setObjectName("CancelarBtn");
-    setTag(cancelar, 96);
+    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* ayuda = new QPushButton(this);
-    ayuda->setObjectName("AyudaBtn");
-    setTag(ayuda, 59);
+    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
     connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopic::kOptions); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

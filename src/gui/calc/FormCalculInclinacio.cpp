@@ -64,9 +64,7 @@ TaoFormCalculInclinacio::TaoFormCalculInclinacio(QWidget* parent)
     maxTilt_->setObjectName("aoEditInclinacioMaxima");
     maxTilt_->setMaximumWidth(60);
 
-    auto* calcul = new QPushButton(this);
-    calcul->setObjectName("aoBitBtnCalcul");
-    setTag(calcul, 5422);
+    auto* calcul = TaggedButton(this, "aoBitBtnCalcul", 5422);
     connect(calcul, &QPushButton::clicked, this, &TaoFormCalculInclinacio::evaluateClick);
     buttons_.push_back(calcul);
     auto* top = new QHBoxLayout;
@@ -143,14 +141,10 @@ TaoFormCalculInclinacio::TaoFormCalculInclinacio(QWidget* parent)
     gg->addWidget(figures_[3], 1, 1);
     gg->setColumnStretch(2, 1);
 
-    auto* ok = new QPushButton(this);
-    ok->setObjectName("OKBtn");
-    setTag(ok, 95);
+    auto* ok = TaggedButton(this, "OKBtn", 95);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* close = new QPushButton(this);
-    close->setObjectName("CancelBtn");
-    setTag(close, 96);
+    auto* close = TaggedButton(this, "CancelBtn", 96);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

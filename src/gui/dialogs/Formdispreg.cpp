@@ -451,18 +451,12 @@ void TfrmDispReg::build()
     setTag(btOptimizar_, 6250);
     connect(btOptimizar_, &QPushButton::clicked, this, &TfrmDispReg::optimiseClick);
     pointControls_.push_back(btOptimizar_);
-    auto* aceptar = new QPushButton(this);
-    aceptar->setObjectName("AceptarBtn");
-    setTag(aceptar, 95);
+    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &TfrmDispReg::AceptarBtnClick);
-    auto* cancelar = new QPushButton(this);
-    cancelar->setObjectName("CancelarBtn");
-    setTag(cancelar, 96);
+    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
     connect(cancelar, &QPushButton::clicked, this, &TfrmDispReg::CancelarBtnClick);
-    auto* ayuda = new QPushButton(this);
-    ayuda->setObjectName("AyudaBtn");
-    setTag(ayuda, 59);
+    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
     connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromUtf8(HelpTopic::kRoadArrangement)); });
 
     auto* left = new QVBoxLayout;

@@ -192,18 +192,12 @@ void TfrmPtoLuz::build()
     lg->addWidget(btBDLumi_, r++, 0, 1, 3);
     lg->setRowStretch(r, 1);
 
-    auto* aceptar = new QPushButton(this);
-    aceptar->setObjectName("AceptarBtn");
-    setTag(aceptar, 95);
+    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &TfrmPtoLuz::AceptarBtnClick);
-    auto* cancelar = new QPushButton(this);
-    cancelar->setObjectName("CancelarBtn");
-    setTag(cancelar, 96);
+    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
     connect(cancelar, &QPushButton::clicked, this, &TfrmPtoLuz::CancelarBtnClick);
-    auto* ayuda = new QPushButton(this);
-    ayuda->setObjectName("AyudaBtn");
-    setTag(ayuda, 59);
+    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
     connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromUtf8(HelpTopic::kLightPoint)); });
 
     auto* left = new QVBoxLayout;

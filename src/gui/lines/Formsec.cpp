@@ -45,9 +45,7 @@ TfrmSeccion::TfrmSeccion(QWidget* parent) : QDialog(parent)
     lsub_ = new QCheckBox(this);
     lsub_->setObjectName("LSubCheck");
     setTag(lsub_, 2406);
-    auto* ok = new QPushButton(this);
-    ok->setObjectName("BitBtn1");
-    setTag(ok, 2407);
+    auto* ok = TaggedButton(this, "BitBtn1", 2407);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TfrmSeccion::BitBtn1Click);
 

@@ -88,12 +88,8 @@ TTramoForm::TTramoForm(QWidget* parent) : QDialog(parent)
     borrar_ = new QPushButton(this);
     borrar_->setObjectName("BorrarBtn");
     setTag(borrar_, 2207);
-    auto* cancelar = new QPushButton(this);
-    cancelar->setObjectName("CancelarBtn");
-    setTag(cancelar, 2208);
-    auto* aceptar = new QPushButton(this);
-    aceptar->setObjectName("AceptarBtn");
-    setTag(aceptar, 2209);
+    auto* cancelar = TaggedButton(this, "CancelarBtn", 2208);
+    auto* aceptar = TaggedButton(this, "AceptarBtn", 2209);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &TTramoForm::AceptarBtnClick);
     connect(cancelar, &QPushButton::clicked, this, &TTramoForm::CancelarBtnClick);

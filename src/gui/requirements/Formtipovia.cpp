@@ -95,18 +95,12 @@ TfrmTVia::TfrmTVia(RoadClassification tables, QWidget* parent)
         }
     });
 
-    auto* asignar = new QPushButton(this);
-    asignar->setObjectName("btAsignar");
-    setTag(asignar, 5410);
+    auto* asignar = TaggedButton(this, "btAsignar", 5410);
     connect(asignar, &QPushButton::clicked, this, &TfrmTVia::AsignarClick);
-    auto* aceptar = new QPushButton(this);
-    aceptar->setObjectName("AceptarBtn");
-    setTag(aceptar, 95);
+    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelar = new QPushButton(this);
-    cancelar->setObjectName("CancelarBtn");
-    setTag(cancelar, 96);
+    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     valueGroup_ = around(this, valor_, 0);
