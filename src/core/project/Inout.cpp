@@ -390,11 +390,13 @@ void readZone(BlockReader& r, TZonas& zones, int slot, const StudyFileContext& c
         z.requestedNx = r.smallInteger();
         z.requestedNy = r.smallInteger();
         // Counts outside what the dialogs offer are built with the nearest allowed one:
-        // the user is told rather than left with a grid other than the one asked for.
+        // the user is told rather than left with a grid other than the one asked for. A
+        // count of 0 asks for no grid in particular (the zones dialog writes it for a zone
+        // that is not calculated) and takes the default without a word.
         const int nx = gridCellsFor(z.requestedNx);
         const int ny = gridCellsFor(z.requestedNy);
-        if (z.requestedNx < 1 || z.requestedNx > kMaxGridCells || z.requestedNy < 1 ||
-            z.requestedNy > kMaxGridCells) {
+        const auto outside = [](int count) { return count < 0 || count > kMaxGridCells; };
+        if (outside(z.requestedNx) || outside(z.requestedNy)) {
             warnings.push_back(
                 FormatText(kTextGridClamped,
                            {z.name.empty() ? std::to_string(slot + 1) : z.name, std::to_string(z.requestedNx),

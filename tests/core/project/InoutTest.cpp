@@ -495,6 +495,19 @@ TEST_F(StudyFile, GridCountsOutsideTheAllowedRangeAreReportedAsBuilt)
               "Zona Calzada: se han pedido 500 × 0 puntos de cálculo; se usan 240 × 3.");
     EXPECT_EQ(r.studies[0].zonas.zonas[3].grid.nx, 240);
     EXPECT_EQ(r.studies[0].zonas.zonas[3].grid.ny, 3);
+
+    // 0 x 0, what the zones dialog writes for a zone that is not calculated, asks for
+    // the default grid: no warning. A negative count is reported.
+    lines[nx] = "0";
+    const ReadBack quiet = readText(joinLines(lines));
+    ASSERT_TRUE(quiet.result.ok) << quiet.result.message;
+    EXPECT_TRUE(quiet.result.warnings.empty());
+    EXPECT_EQ(quiet.studies[0].zonas.zonas[3].grid.nx, 3);
+    lines[nx + 1] = "-2";
+    const ReadBack negative = readText(joinLines(lines));
+    ASSERT_EQ(negative.result.warnings.size(), 1u);
+    EXPECT_EQ(negative.result.warnings[0],
+              "Zona Calzada: se han pedido 0 × -2 puntos de cálculo; se usan 3 × 1.");
 }
 
 TEST_F(StudyFile, AFailingBlockLeavesTheStudiesBeforeIt)
