@@ -14,10 +14,10 @@ bool validZone(int zone)
 }
 
 // The luminaire's box test: strictly within its length along x and its width along y.
-bool withinLuminaire(const TPunto& p, const TVector& centre, const TVector& at)
+bool withinLuminaire(const TPunto& p, const TVector& centre, const TVector& at, float minReach)
 {
-    return std::fabs(at.x - centre.x) < p.dimensions.x * 0.001f &&
-           std::fabs(at.y - centre.y) < p.dimensions.y * 0.001f;
+    return std::fabs(at.x - centre.x) < std::max(p.dimensions.x * 0.001f, minReach) &&
+           std::fabs(at.y - centre.y) < std::max(p.dimensions.y * 0.001f, minReach);
 }
 
 bool sameSpot(const TPunto& a, const TPunto& b)
@@ -40,49 +40,50 @@ void outlineChanged(TZonas& zones, int zone)
 
 } // namespace
 
-int hitLightPoint(const TPuntos& points, const TVector& at)
+int hitLightPoint(const TPuntos& points, const TVector& at, float minReach)
 {
     for (size_t i = 0; i < points.points.size(); ++i) {
         const TPunto& p = points.points[i];
-        if (p.shown && withinLuminaire(p, p.centre, at)) {
+        if (p.shown && withinLuminaire(p, p.centre, at, minReach)) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-int hitAimingPoint(const TPuntos& points, const TVector& at)
+int hitAimingPoint(const TPuntos& points, const TVector& at, float minReach)
 {
     for (size_t i = 0; i < points.points.size(); ++i) {
         const TPunto& p = points.points[i];
-        if (p.shown && withinLuminaire(p, p.aim, at)) {
+        if (p.shown && withinLuminaire(p, p.aim, at, minReach)) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-int hitNode(const TZonas& zones, int zone, const TVector& at)
+int hitNode(const TZonas& zones, int zone, const TVector& at, float minReach)
 {
     if (!validZone(zone)) {
         return -1;
     }
+    const float reach = std::max(kNodeTolerance, minReach);
     const auto& outline = zones.zonas[static_cast<size_t>(zone)].outline;
     for (size_t i = 0; i < outline.size(); ++i) {
-        if (std::fabs(at.x - outline[i].x) < kNodeTolerance &&
-            std::fabs(at.y - outline[i].y) < kNodeTolerance) {
+        if (std::fabs(at.x - outline[i].x) < reach && std::fabs(at.y - outline[i].y) < reach) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
-std::optional<EdgeHit> hitEdge(const std::vector<TVector>& outline, const TVector& at)
+std::optional<EdgeHit> hitEdge(const std::vector<TVector>& outline, const TVector& at, float minReach)
 {
     const size_t n = outline.size();
     if (n < 2) {
         return std::nullopt;
     }
+    const float reach = std::max(kEdgeTolerance, minReach);
     for (size_t i = 0; i < n; ++i) {
         const TVector& start = outline[i];
         const TVector& end = outline[(i + 1) % n];
@@ -94,24 +95,27 @@ std::optional<EdgeHit> hitEdge(const std::vector<TVector>& outline, const TVecto
         const int insertAt = static_cast<int>(i + 1);
         if (d.x == 0) {
             const float t = (at.y - start.y) / d.y;
-            if (t >= 0 && t <= 1 && std::fabs(at.x - start.x) < kEdgeTolerance) {
+            if (t >= 0 && t <= 1 && std::fabs(at.x - start.x) < reach) {
                 return EdgeHit{insertAt, start + d * t};
             }
-            continue;
-        }
-        const float tx = (at.x - start.x) / d.x;
-        if (tx < 0 || tx > 1) {
-            continue;
-        }
-        if (d.y == 0) {
-            if (std::fabs(at.y - start.y) < kEdgeTolerance) {
+        } else if (const float tx = (at.x - start.x) / d.x; tx >= 0 && tx <= 1) {
+            if (d.y == 0) {
+                if (std::fabs(at.y - start.y) < reach) {
+                    return EdgeHit{insertAt, start + d * tx};
+                }
+            } else if (const float ty = (at.y - start.y) / d.y;
+                       ty >= 0 && ty <= 1 && std::fabs(tx - ty) < kEdgeFractionTolerance) {
                 return EdgeHit{insertAt, start + d * tx};
             }
-            continue;
         }
-        const float ty = (at.y - start.y) / d.y;
-        if (ty >= 0 && ty <= 1 && std::fabs(tx - ty) < kEdgeFractionTolerance) {
-            return EdgeHit{insertAt, start + d * tx};
+        // Within the pixel reach of an edge the tests above miss (a short or steep
+        // oblique one): the foot of the perpendicular from the mouse.
+        const float along = ((at.x - start.x) * d.x + (at.y - start.y) * d.y) / (d.x * d.x + d.y * d.y);
+        if (along >= 0 && along <= 1) {
+            const TVector foot = start + d * along;
+            if (std::hypot(at.x - foot.x, at.y - foot.y) < minReach) {
+                return EdgeHit{insertAt, foot};
+            }
         }
     }
     return std::nullopt;
@@ -139,13 +143,13 @@ bool insideSurface(const TSuperficie& surface, const TVector& at)
            at.y <= surface.areaMax.y;
 }
 
-bool insertNode(TZonas& zones, int zone, const TVector& at)
+bool insertNode(TZonas& zones, int zone, const TVector& at, float minReach)
 {
     if (!validZone(zone)) {
         return false;
     }
     auto& outline = zones.zonas[static_cast<size_t>(zone)].outline;
-    const std::optional<EdgeHit> hit = hitEdge(outline, at);
+    const std::optional<EdgeHit> hit = hitEdge(outline, at, minReach);
     if (!hit) {
         return false;
     }

@@ -19,6 +19,11 @@ inline constexpr float kNodeTolerance = 0.25f;
 // edge when the fractions along x and y differ by less than kEdgeFractionTolerance.
 inline constexpr float kEdgeTolerance = 0.1f;
 inline constexpr float kEdgeFractionTolerance = 0.25f;
+// However far the view is zoomed out, a light point, an aiming point, a node or an
+// edge is hit within this many pixels of the mouse: the window turns them into metres
+// at its scale and passes them as `minReach`, which widens a metric tolerance smaller
+// than it.
+inline constexpr int kMinHitPixels = 6;
 // Light points whose bases lie this close along x and y stand on the same spot and are
 // selected together, m.
 inline constexpr float kSameSpot = 0.001f;
@@ -29,13 +34,13 @@ inline constexpr int kEllipseDefaultNodes = 20;
 
 // The first light point whose luminaire centre lies strictly within the luminaire's
 // length (first dimension, mm) along x and its width (second dimension) along y of
-// `at`; -1 none. Hidden points are not hit.
-int hitLightPoint(const TPuntos& points, const TVector& at);
+// `at`, each at least `minReach` metres; -1 none. Hidden points are not hit.
+int hitLightPoint(const TPuntos& points, const TVector& at, float minReach = 0);
 // The same test against each point's aiming point.
-int hitAimingPoint(const TPuntos& points, const TVector& at);
-// The first node of zone `zone` within kNodeTolerance of `at` along x and y; -1 none
-// (also for zone -1 or a zone without outline).
-int hitNode(const TZonas& zones, int zone, const TVector& at);
+int hitAimingPoint(const TPuntos& points, const TVector& at, float minReach = 0);
+// The first node of zone `zone` within kNodeTolerance (at least `minReach`) of `at`
+// along x and y; -1 none (also for zone -1 or a zone without outline).
+int hitNode(const TZonas& zones, int zone, const TVector& at, float minReach = 0);
 
 // Where a click on the outline of a zone adds a node.
 struct EdgeHit
@@ -44,8 +49,9 @@ struct EdgeHit
     TVector at;       // the point on the edge
 };
 // The first edge (node i to i + 1, the closing edge last) that `at` lies on within the
-// tolerances above; zero-length edges are skipped.
-std::optional<EdgeHit> hitEdge(const std::vector<TVector>& outline, const TVector& at);
+// tolerances above, or within `minReach` metres of it (measured square to the edge,
+// between its ends); zero-length edges are skipped.
+std::optional<EdgeHit> hitEdge(const std::vector<TVector>& outline, const TVector& at, float minReach = 0);
 
 // The highest zone slot whose outline contains `at` (overlapping zones: the one drawn
 // last); -1 none.
@@ -56,8 +62,9 @@ TVector clampToSurface(const TSuperficie& surface, const TVector& at);
 // `at` lies within the surface's limits, edges included (drawing tools).
 bool insideSurface(const TSuperficie& surface, const TVector& at);
 
-// Adds a node where `at` hits the outline of zone `zone`; false when it hits no edge.
-bool insertNode(TZonas& zones, int zone, const TVector& at);
+// Adds a node where `at` hits the outline of zone `zone` (see hitEdge); false when it
+// hits no edge.
+bool insertNode(TZonas& zones, int zone, const TVector& at, float minReach = 0);
 // Removes node `node` of zone `zone`; a zone left with two nodes or fewer is emptied
 // (it can no longer enclose anything). False when there is no such node.
 bool removeNode(TZonas& zones, int zone, int node);

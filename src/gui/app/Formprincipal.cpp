@@ -953,9 +953,12 @@ int TfrmPrincipal::runExteriorZones(TfrmVista* view, int slot)
 {
     TfrmZonasExt& dialog = exteriorZonesDialog();
     // The road-type button writes the zones before OK: the study has changed even if
-    // the dialog is then cancelled.
-    dialog.setStudyChanged([this, view] {
-        view->markStudyChanged();
+    // the dialog is then cancelled. The dialog, whatever it wrote, is one step of the
+    // study's history, recorded when it closes.
+    bool written = false;
+    dialog.setStudyChanged([this, view, &written] {
+        written = true;
+        view->showStudyChanged();
         RefreshCommandState();
     });
     const TVector areaBefore = view->estudio().superficie.areaMax;
@@ -963,9 +966,14 @@ int TfrmPrincipal::runExteriorZones(TfrmVista* view, int slot)
     dialog.setStudyChanged(nullptr);
     if (result != QDialog::Accepted && view == freshStudy_) {
         removeStudyWindow(view);
+        freshStudy_ = nullptr;
+        return result;
     }
     freshStudy_ = nullptr;
     if (result != QDialog::Accepted) {
+        if (written) {
+            view->markStudyChanged();
+        }
         return result;
     }
     view->markStudyChanged();

@@ -1009,8 +1009,13 @@ void TfrmVista::markEdited()
 
 void TfrmVista::markStudyChanged()
 {
-    estudio_->invalidateResults();
+    showStudyChanged();
     recordStep();
+}
+
+void TfrmVista::showStudyChanged()
+{
+    estudio_->invalidateResults();
     TDatos::Instance().modified = true;
     emit modified();
     paintScene();

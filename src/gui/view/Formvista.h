@@ -175,8 +175,12 @@ public slots:
     void editDescription();
     void setDescription(const QString& text);
     // An edit of the installation: the study's results are no longer valid, the project
-    // is modified, the main window refreshes its commands and the view repaints.
+    // is modified, the main window refreshes its commands and the view repaints; it is
+    // one step of the history.
     void markStudyChanged();
+    // The same without a step: a dialog that writes into the study before its OK shows
+    // the change now and records the step when it closes.
+    void showStudyChanged();
     // A mouse-wheel turn of `delta` (120 a notch; positive, away from the user, zooms
     // out, negative zooms in) with the mouse over pixel `at`, which keeps showing the
     // same point.
@@ -236,8 +240,12 @@ private:
     bool areaStudy() const;
     // World point (metres) of a pixel of the drawing, snapped when snap is on.
     TVector worldAt(QPoint at) const;
+    // The world point at the centre of a pixel, not snapped.
+    TVector pointAt(QPoint at) const;
+    // kMinHitPixels at the drawing's scale, metres.
+    float pickReach() const;
     // The tools' parts of the mouse handling.
-    void pressSelect(const TVector& at);
+    void pressSelect();
     void pressInfo(QMouseEvent* event, QPoint at);
     void pressDrawing(QMouseEvent* event, QPoint at);
     void releaseDrawing(QPoint at);
@@ -271,7 +279,8 @@ private:
     static ViewDialogs dialogs_;
 
     ViewTool tool_ = ViewTool::None;
-    TVector mouse_;
+    TVector mouse_;   // the world point under the mouse, snapped when snap is on
+    TVector pointer_; // the same, never snapped: what the hit tests look at
     QPoint anchorPixel_;
     TVector anchor_;     // where a drag or drawing started, metres
     TVector corner_;     // the last corner inside the drawing area, metres

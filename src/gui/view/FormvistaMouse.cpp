@@ -38,6 +38,16 @@ TVector TfrmVista::worldAt(QPoint at) const
     return estudio_->drawingCamera.fromPixel(at.x(), at.y(), estudio_->superficie.gridStep);
 }
 
+TVector TfrmVista::pointAt(QPoint at) const
+{
+    return estudio_->drawingCamera.fromPixel(at.x(), at.y(), 0);
+}
+
+float TfrmVista::pickReach() const
+{
+    return estudio_->drawingCamera.scale * static_cast<float>(kMinHitPixels);
+}
+
 void TfrmVista::repaintSoon()
 {
     repaintTimer_->start();
@@ -46,6 +56,7 @@ void TfrmVista::repaintSoon()
 void TfrmVista::trackMouse(QPoint at)
 {
     mouse_ = worldAt(at);
+    pointer_ = pointAt(at);
     const int language = InterfaceLanguage();
     ui_->lblPosX->setText(QString::fromStdString(FormatNumber(mouse_.x, 2, language)));
     ui_->lblPosY->setText(QString::fromStdString(FormatNumber(mouse_.y, 2, language)));
@@ -68,13 +79,14 @@ void TfrmVista::trackMouse(QPoint at)
 void TfrmVista::updateCursor()
 {
     const TEstudio& s = *estudio_;
+    const float reach = pickReach();
     Qt::CursorShape shape = Qt::CrossCursor;
     switch (tool_) {
     case ViewTool::Pan:
         shape = dragging_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor;
         break;
     case ViewTool::Select:
-        if (hitNode(s.zonas, selectedZone_, mouse_) >= 0 || hitLightPoint(s.puntos, mouse_) >= 0) {
+        if (hitNode(s.zonas, selectedZone_, pointer_, reach) >= 0 || hitLightPoint(s.puntos, pointer_, reach) >= 0) {
             shape = Qt::SizeAllCursor;
         }
         break;
@@ -84,17 +96,17 @@ void TfrmVista::updateCursor()
         break;
     case ViewTool::DeletePoint:
     case ViewTool::Info:
-        if (hitLightPoint(s.puntos, mouse_) >= 0) {
+        if (hitLightPoint(s.puntos, pointer_, reach) >= 0) {
             shape = Qt::PointingHandCursor;
         }
         break;
     case ViewTool::MoveAiming:
-        if (dragging_ || hitAimingPoint(s.puntos, mouse_) >= 0) {
+        if (dragging_ || hitAimingPoint(s.puntos, pointer_, reach) >= 0) {
             shape = Qt::SizeAllCursor;
         }
         break;
     case ViewTool::RemoveNode:
-        if (hitNode(s.zonas, selectedZone_, mouse_) >= 0) {
+        if (hitNode(s.zonas, selectedZone_, pointer_, reach) >= 0) {
             shape = Qt::SizeAllCursor;
         }
         break;
@@ -170,7 +182,7 @@ void TfrmVista::mousePressed(QMouseEvent* event)
         break;
     case ViewTool::Select:
         if (left && areaStudy()) {
-            pressSelect(mouse_);
+            pressSelect();
         }
         break;
     case ViewTool::InsertPoint:
@@ -179,7 +191,7 @@ void TfrmVista::mousePressed(QMouseEvent* event)
         }
         break;
     case ViewTool::DeletePoint:
-        if (left && areaStudy() && removeLightPoint(s.puntos, hitLightPoint(s.puntos, mouse_))) {
+        if (left && areaStudy() && removeLightPoint(s.puntos, hitLightPoint(s.puntos, pointer_, pickReach()))) {
             markStudyChanged();
         }
         break;
@@ -188,7 +200,7 @@ void TfrmVista::mousePressed(QMouseEvent* event)
         break;
     case ViewTool::MoveAiming:
         if (left && areaStudy()) {
-            hitPoint_ = hitAimingPoint(s.puntos, mouse_);
+            hitPoint_ = hitAimingPoint(s.puntos, pointer_, pickReach());
             dragging_ = hitPoint_ >= 0;
         }
         break;
@@ -202,12 +214,14 @@ void TfrmVista::mousePressed(QMouseEvent* event)
         pressDrawing(event, at);
         break;
     case ViewTool::AddNode:
-        if (insertNode(s.zonas, selectedZone_, mouse_)) {
+        // On the grid when snap puts the mouse on the edge; else where the mouse is.
+        if (insertNode(s.zonas, selectedZone_, mouse_, pickReach()) ||
+            insertNode(s.zonas, selectedZone_, pointer_, pickReach())) {
             markStudyChanged();
         }
         break;
     case ViewTool::RemoveNode:
-        if (removeNode(s.zonas, selectedZone_, hitNode(s.zonas, selectedZone_, mouse_))) {
+        if (removeNode(s.zonas, selectedZone_, hitNode(s.zonas, selectedZone_, pointer_, pickReach()))) {
             markStudyChanged();
         }
         break;
@@ -218,20 +232,20 @@ void TfrmVista::mousePressed(QMouseEvent* event)
     refreshControls();
 }
 
-void TfrmVista::pressSelect(const TVector& at)
+void TfrmVista::pressSelect()
 {
     TEstudio& s = *estudio_;
-    hitPoint_ = hitLightPoint(s.puntos, at);
+    hitPoint_ = hitLightPoint(s.puntos, pointer_, pickReach());
     if (hitPoint_ >= 0) {
         // The point keeps its place under the mouse: with snap on, a point on the grid
         // stays on it.
-        grabOffset_ = at - s.puntos.points[static_cast<size_t>(hitPoint_)].base;
+        grabOffset_ = mouse_ - s.puntos.points[static_cast<size_t>(hitPoint_)].base;
         grabOffset_.z = 0;
         tool_ = ViewTool::DragPoint;
         dragging_ = true;
         return;
     }
-    hitNode_ = hitNode(s.zonas, selectedZone_, at);
+    hitNode_ = hitNode(s.zonas, selectedZone_, pointer_, pickReach());
     if (hitNode_ >= 0) {
         tool_ = ViewTool::DragNode;
         dragging_ = true;
@@ -243,7 +257,7 @@ void TfrmVista::pressInfo(QMouseEvent* event, QPoint at)
     TEstudio& s = *estudio_;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     if (event->button() == Qt::LeftButton) {
-        const int hit = areaStudy() ? hitLightPoint(s.puntos, mouse_) : -1;
+        const int hit = areaStudy() ? hitLightPoint(s.puntos, pointer_, pickReach()) : -1;
         if (hit >= 0 && ctrl) {
             // Ctrl+click: the point, and those standing on the same spot, join or
             // leave the selection.
@@ -351,7 +365,7 @@ void TfrmVista::mouseReleased(QMouseEvent* event)
     case ViewTool::Info: {
         ui_->rubber->hide();
         if ((at - anchorPixel_).manhattanLength() > kClickSlack &&
-            selectWithin(s.puntos, worldAt(anchorPixel_), worldAt(at)) > 0) {
+            selectWithin(s.puntos, pointAt(anchorPixel_), pointAt(at)) > 0) {
             paintScene();
         }
         break;
@@ -438,7 +452,7 @@ void TfrmVista::mouseDoubleClicked(QMouseEvent* event)
     // A drag the first click may have started is over.
     dragging_ = false;
     tool_ = defaultTool();
-    const int slot = zoneAt(estudio_->zonas, worldAt(event->position().toPoint()));
+    const int slot = zoneAt(estudio_->zonas, pointAt(event->position().toPoint()));
     if (slot >= 0) {
         runZoneDialog(slot);
     }

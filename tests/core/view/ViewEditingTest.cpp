@@ -134,6 +134,50 @@ TEST(ViewEditing, EdgeHitTests)
     EXPECT_FALSE(hitEdge({{1, 1, 0}}, {1, 1, 0}).has_value());
 }
 
+// Zoomed out, the metric tolerances shrink to a pixel or two: a reach of a few pixels,
+// in metres, widens each of them that is smaller, and leaves larger ones as they are.
+TEST(ViewEditing, APixelReachWidensOnlyTheToleranceSmallerThanIt)
+{
+    const TPuntos points = pointsAt({{5, 5, 0}}); // luminaire 0.6 x 0.3 m
+    const TZonas zones = squareZone();
+    // A thin triangle whose first edge, oblique, runs 0.4 m from (0, 0) to (0.32, 0.24).
+    const std::vector<TVector> shortEdge = {{0, 0, 0}, {0.32f, 0.24f, 0}, {5, 0, 0}};
+    struct Case
+    {
+        const char* what;
+        float reach;
+        int light, aiming, node; // light point at (5.45, 5.4), aiming the same, node near (10, 10)
+        TVector nodeAt;
+        bool edge; // (0.1, 0.2) against the short oblique edge: 0.1 m square to it
+        TVector edgeAt;
+    };
+    const Case cases[] = {
+        {"no reach: the metric tolerances", 0, -1, -1, -1, {10.3f, 10, 0}, false, {0.1f, 0.2f, 0}},
+        {"0.45 m reach: only y widens to reach 0.4", 0.45f, 0, 0, -1, {10.5f, 10, 0}, true, {0.1f, 0.2f, 0}},
+        {"reach below the tolerances: nothing changes", 0.05f, -1, -1, 2, {10.2f, 10, 0}, false, {0.1f, 0.2f, 0}},
+        {"a 1 m reach", 1, 0, 0, 2, {10.9f, 9.2f, 0}, true, {0.1f, 0.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hitLightPoint(points, {5.45f, 5.4f, 0}, c.reach), c.light);
+        EXPECT_EQ(hitAimingPoint(points, {5.45f, 5.4f, 0}, c.reach), c.aiming);
+        EXPECT_EQ(hitNode(zones, 1, c.nodeAt, c.reach), c.node);
+        const auto hit = hitEdge(shortEdge, c.edgeAt, c.reach);
+        ASSERT_EQ(hit.has_value(), c.edge);
+        if (hit) {
+            // The foot of the perpendicular: (0.1, 0.2) projected on the direction (0.8, 0.6).
+            EXPECT_EQ(hit->insertAt, 1);
+            EXPECT_NEAR(hit->at.x, 0.16f, 1e-5);
+            EXPECT_NEAR(hit->at.y, 0.12f, 1e-5);
+        }
+    }
+    // Beyond the luminaire's length along x even a reach of 0.6 m does not hit.
+    EXPECT_EQ(hitLightPoint(points, {5.61f, 5, 0}, 0.6f), -1);
+    // The perpendicular is measured between the ends only: (0.4, 0.35) lies 0.04 m from
+    // the first edge's line, beyond its end.
+    EXPECT_FALSE(hitEdge(shortEdge, {0.4f, 0.35f, 0}, 0.1f).has_value());
+}
+
 TEST(ViewEditing, NodesAreInsertedOnEdgesAndRemovedUntilTheZoneCannotEncloseAnything)
 {
     TZonas zones = squareZone();

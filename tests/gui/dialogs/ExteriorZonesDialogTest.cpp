@@ -284,6 +284,27 @@ TEST_F(ExteriorZonesDialogTest, TheRoadTypeButtonWritesTheZonesFirstAndTheStudyS
     EXPECT_EQ(study().zonas.zonas[0].name, "Norte");
     EXPECT_TRUE(datos().modified);
     EXPECT_FALSE(study().resultsValid());
+    // The dialog was one step of the history, undone as one.
+    TfrmVista* view = window().activeStudy();
+    EXPECT_EQ(view->history().undoSteps(), 1u);
+
+    // From the Zone menu: the classification, then another edit and OK, are one step too.
+    prompts_.modal = [&](QDialog& dialog) {
+        if (dynamic_cast<TfrmTVia*>(&dialog) != nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        auto& d = dynamic_cast<TfrmZonasExt&>(dialog);
+        type(d, F::Name, "Sur");
+        d.btTVClick();
+        type(d, F::Name, "Sur 2");
+        d.AceptarBtnClick();
+        return d.result();
+    };
+    window().mnDefZonaClick();
+    EXPECT_EQ(study().zonas.zonas[0].name, "Sur 2");
+    EXPECT_EQ(view->history().undoSteps(), 2u);
+    view->undo();
+    EXPECT_EQ(study().zonas.zonas[0].name, "Norte");
 }
 
 TEST_F(ExteriorZonesDialogTest, ANewDrawingAreaIsShownWholeAndOtherwiseTheZoomStays)

@@ -209,6 +209,34 @@ TEST_F(FormvistaToolsTest, SelectDragsLightPointsAndNodesSnappedToTheGrid)
     EXPECT_EQ(w->history().undoSteps(), 2u);
 }
 
+TEST_F(FormvistaToolsTest, HitTestsLookAtTheMouseItselfAndReachAFewPixelsWhenZoomedOut)
+{
+    // A luminaire 0.2 m wide off the 0.5 m snapping grid: a click on it is a hit, though
+    // the snapped mouse (6.0 or 6.5) lies 0.25 m away.
+    movePointBase(w->estudio().puntos, w->estudio().superficie, 0, {10, 6.25f, 8});
+    ASSERT_TRUE(w->estudio().drawingCamera.snap);
+    drag({10, 6.25f, 0}, {12, 6.25f, 0});
+    EXPECT_FLOAT_EQ(point(0).base.x, 12);
+    expectOneStep(0);
+
+    // Zoomed out to 0.3 m a pixel the 0.5 x 0.2 m luminaire is a pixel or two: a press
+    // 1 m beside it, about three pixels, still grabs it.
+    TObservador& camera = w->estudio().drawingCamera;
+    camera.zoomAt(camera.width / 2, camera.height / 2, 0.3f / camera.scale);
+    const float scale = camera.scale;
+    ASSERT_NEAR(scale, 0.3f, 1e-4f);
+    drag({12, 7.25f, 0}, {20, 7.25f, 0});
+    // Where it lands: the drop's pixel, snapped to the 0.5 m grid.
+    EXPECT_NEAR(point(0).base.x, 20, 0.5f + scale);
+    EXPECT_EQ(w->history().undoSteps(), 2u);
+    // Farther than the reach: the press misses and nothing moves.
+    const TVector before = point(0).base;
+    drag({before.x, before.y + 3, 0}, {25, 3, 0});
+    EXPECT_EQ(point(0).base.x, before.x);
+    EXPECT_EQ(point(0).base.y, before.y);
+    EXPECT_EQ(w->history().undoSteps(), 2u);
+}
+
 TEST_F(FormvistaToolsTest, DeleteAndAimingTools)
 {
     w->chooseTool(ViewTool::DeletePoint);
