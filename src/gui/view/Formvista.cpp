@@ -854,6 +854,10 @@ void TfrmVista::refillZoneSelector()
     if (count > 0 && selectedItem < 0) {
         selectedItem = 0;
         selectedZone_ = ui.zoneSlots[0];
+    } else if (count == 0 && !polygonInProgress_) {
+        // No zone in use (an undo went back before the zones were defined): none to
+        // draw into, so the drawing tools wait for the zones dialog.
+        selectedZone_ = -1;
     }
     ui.cbZona->setCurrentIndex(selectedItem);
 }

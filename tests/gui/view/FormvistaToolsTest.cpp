@@ -475,6 +475,22 @@ TEST_F(FormvistaToolsTest, UndoAndRedoRestoreTheInstallation)
     EXPECT_FLOAT_EQ(outline(3)[2].x, 7);
     EXPECT_FLOAT_EQ(point(0).base.x, 10);
     EXPECT_TRUE(redo->isEnabled());
+
+    // Back to a study without zones in use: the selector is empty and nothing can be
+    // drawn until zones are defined again.
+    QAction* rectangle = w->findChild<QAction*>("btRectangulo");
+    ASSERT_NE(rectangle, nullptr);
+    EXPECT_TRUE(rectangle->isEnabled());
+    w->estudio().zonas.zonas[0].active = false;
+    w->estudio().zonas.zonas[3].active = false;
+    w->markStudyChanged();
+    undo->trigger();
+    redo->trigger();
+    EXPECT_EQ(w->selectedZone(), -1);
+    EXPECT_FALSE(rectangle->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w->selectedZone(), 0);
+    EXPECT_TRUE(rectangle->isEnabled());
 }
 
 } // namespace
