@@ -20,6 +20,8 @@ namespace {
 constexpr float kDarkFillLightness = 120;
 // Isolines over a gradient in the colour scale: dark grey over a white underlay.
 constexpr Colour kIsolineOverScale = 0x202020;
+// Pixels kept clear between two values written on the grid.
+constexpr int kValueGap = 3;
 
 // Values and labels in the size of the settings, in `colour` with a ring of the colour
 // that contrasts with it, so that they read on any fill.
@@ -77,7 +79,15 @@ void drawValues(const OverlayContext& c)
         }
         drawZoneOutline(c.canvas, c.camera, zone, PenMode::Copy, 1, false);
         c.canvas.setBrush(kNoColour);
-        for (const ValueText& value : valueTexts(zone, c.shownKind, language)) {
+        // Zoomed out, the values of a dense grid would run into each other: every k-th
+        // row and column is written, with the extremes, and zooming in brings the rest.
+        const std::vector<ValueText> values = valueTexts(zone, c.shownKind, language);
+        setLabelFont(c, zone.colNumbers);
+        const std::vector<size_t> shown = ReadableValues(
+            values, [&](const TVector& at) { return c.camera.toPixel(at); },
+            [&](const std::string& text) { return c.canvas.textExtent(text); }, kValueGap);
+        for (const size_t i : shown) {
+            const ValueText& value = values[i];
             setLabelFont(c, value.colour);
             const ScreenPoint size = c.canvas.textExtent(value.text);
             const ScreenPoint at = c.camera.toPixel(value.at);

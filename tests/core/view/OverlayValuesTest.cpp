@@ -72,5 +72,43 @@ TEST(ResultValues, FormatsInsidePointsAndMarksTextsEqualToTheExtremes)
     EXPECT_TRUE(valueTexts(zone, kShowEh, 1).empty());
 }
 
+// A 10 x 10 grid whose points lie 10 pixels apart, texts 24 x 8 pixels kept 2 apart:
+// every third column (1, 4, 7, 10) of every row has room; an extreme goes first and
+// pushes out the lattice texts it would cover.
+TEST(ResultValues, ReadableValuesThinTheGridToWhatFitsAndKeepTheExtremes)
+{
+    std::vector<ValueText> texts;
+    for (int r = 1; r <= 10; ++r) {
+        for (int c = 1; c <= 10; ++c) {
+            texts.push_back({TVector(float(c), float(r), 0), "1234", 0, r, c, false});
+        }
+    }
+    const auto pixelOf = [](const TVector& at) { return ScreenPoint{int(at.x * 10), int(at.y * 10)}; };
+    const auto extent = [](const std::string&) { return ScreenPoint{24, 8}; };
+    const auto rowAndColumn = [&](size_t i) { return std::make_pair(texts[i].row, texts[i].column); };
+
+    std::vector<size_t> shown = ReadableValues(texts, pixelOf, extent, 2);
+    ASSERT_EQ(shown.size(), 40u);
+    for (const size_t i : shown) {
+        EXPECT_EQ((texts[i].column - 1) % 3, 0) << texts[i].column;
+    }
+
+    texts[44].extreme = true; // row 5, column 5
+    shown = ReadableValues(texts, pixelOf, extent, 2);
+    ASSERT_EQ(shown.size(), 39u);
+    EXPECT_EQ(rowAndColumn(shown[0]), std::make_pair(5, 5));
+    for (const size_t i : shown) {
+        // Columns 4 and 7 of row 5 reach within 2 pixels of the extreme's text.
+        EXPECT_NE(rowAndColumn(i), std::make_pair(5, 4));
+        EXPECT_NE(rowAndColumn(i), std::make_pair(5, 7));
+    }
+
+    // Room for every text: all of them; a single point: itself; none: none.
+    const auto wide = [](const TVector& at) { return ScreenPoint{int(at.x * 30), int(at.y * 30)}; };
+    EXPECT_EQ(ReadableValues(texts, wide, extent, 2).size(), 100u);
+    EXPECT_EQ(ReadableValues({texts[0]}, pixelOf, extent, 2).size(), 1u);
+    EXPECT_TRUE(ReadableValues({}, pixelOf, extent, 2).empty());
+}
+
 } // namespace
 } // namespace norvak

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace norvak::gui {
@@ -115,6 +116,41 @@ TEST(Overlays, ValuesInTheirColoursThenTheMask)
     EXPECT_EQ(texts[0].points[0], (ScreenPoint{node.x - 3, node.y - 5}));
     EXPECT_GT(s.mask(), s.last(Kind::Text) - 1);
     EXPECT_LT(s.mask(), s.canvas.ops.size());
+    SetInterfaceLanguage(1);
+}
+
+// Zoomed out so that the 20 x 20 values would run into each other: the texts written
+// keep clear of one another, and the maximum and the minimum are among them.
+TEST(Overlays, ValuesOfADenseGridDoNotRunIntoEachOther)
+{
+    SetInterfaceLanguage(2);
+    Scene s;
+    s.camera.setWindow(150, 150);
+    s.camera.resetExtent();
+    s.camera.extendExtent({0, 0, 0}, {20, 20, 0});
+    s.camera.fit();
+    s.draw(ResultStyle::Values);
+    const auto texts = s.canvas.of(Kind::Text);
+    ASSERT_GT(texts.size(), 20u);
+    ASSERT_LT(texts.size(), 200u);
+    // The recording canvas measures 6 x 10 pixels a character.
+    const auto box = [](const auto& t) {
+        const ScreenPoint at = t.points[0];
+        return std::array<int, 4>{at.x, at.y, at.x + 6 * int(t.text.size()), at.y + 10};
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const auto a = box(texts[i]);
+            const auto b = box(texts[j]);
+            const bool overlap = a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+            EXPECT_FALSE(overlap) << texts[i].text << " and " << texts[j].text;
+        }
+    }
+    const auto has = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(has("28"));
+    EXPECT_TRUE(has("1"));
     SetInterfaceLanguage(1);
 }
 
