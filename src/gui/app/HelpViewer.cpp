@@ -2,20 +2,17 @@
 
 #include "core/app/Control.h"
 #include "gui/app/Resources.h"
+#include "gui/app/ScreenPlacement.h"
 #include "gui/app/Texts.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBrowser>
-
-#include <algorithm>
 
 namespace norvak::gui {
 
@@ -51,31 +48,6 @@ QPointer<HelpViewer>& viewer()
     return window;
 }
 
-// Keeps the whole window, frame included, on the available part of its screen:
-// smaller when the screen is small, moved in when it reaches past an edge.
-void placeOnScreen(QWidget& window, bool centre)
-{
-    const QScreen* screen = window.parentWidget() != nullptr ? window.parentWidget()->screen()
-                                                              : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    // Room for the window manager's frame, which is not known before the first show.
-    const QSize frame(16, 40);
-    const QSize room = area.size() - frame;
-    window.resize(window.size().boundedTo(room));
-    QRect outer(window.pos(), window.size() + frame);
-    if (centre) {
-        outer.moveCenter(area.center());
-    }
-    outer.moveRight(std::min(outer.right(), area.right()));
-    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
-    outer.moveLeft(std::max(outer.left(), area.left()));
-    outer.moveTop(std::max(outer.top(), area.top()));
-    window.move(outer.topLeft());
-}
-
 HelpViewer& shownViewer()
 {
     // Help asked from inside a modal dialog opens above the dialog and takes input while
@@ -91,7 +63,7 @@ HelpViewer& shownViewer()
         viewer()->setParent(modal, Qt::Window);
         fresh = true;
     }
-    placeOnScreen(*viewer(), fresh);
+    PlaceOnScreen(*viewer(), fresh);
     viewer()->show();
     viewer()->raise();
     viewer()->activateWindow();

@@ -8,6 +8,7 @@
 #include "gui/app/Fonts.h"
 #include "gui/app/HelpViewer.h"
 #include "gui/app/PromptService.h"
+#include "gui/app/ScreenPlacement.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 #include "gui/results/ResultsGrid.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -282,13 +285,41 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     buttons->addStretch(1);
     buttons->addWidget(aceptar_);
     buttons->addWidget(ayuda_);
+    // The tables and the picture scroll when the screen is smaller than they are; the
+    // buttons stay below them.
+    auto* contents = new QWidget;
+    contents->setObjectName("Contents");
+    auto* contentsLayout = new QVBoxLayout(contents);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addLayout(top);
+    contentsLayout->addLayout(zones, 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("Scroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(contents);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(zones, 1);
+    layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
 
     resize(road ? QSize(769, 633) : QSize(686, 553));
     applyTexts();
+}
+
+void QualityWindow::fitToScreen()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QSize contents = scroll_->widget()->sizeHint();
+    const QSize wanted(contents.width() + margins.left() + margins.right(),
+                       contents.height() + layout()->spacing() + aceptar_->sizeHint().height() + margins.top() +
+                           margins.bottom());
+    resize(size().expandedTo(wanted));
+    PlaceOnScreen(*this, false);
+    if (height() < wanted.height()) {
+        // The vertical scroll bar takes its width from the contents: give it back.
+        resize(width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent), height());
+        PlaceOnScreen(*this, false);
+    }
 }
 
 QualityWindow::~QualityWindow() = default;
@@ -320,6 +351,7 @@ void QualityWindow::applyTexts()
 void QualityWindow::showEvent(QShowEvent* event)
 {
     reload();
+    fitToScreen();
     QDialog::showEvent(event);
 }
 

@@ -34,6 +34,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabBar;
 class QTabWidget;
 
@@ -110,6 +111,9 @@ private:
     void refillZoneTabs();
     void pageChanged();
     void drawPicture();
+    // The window as large as its contents, but within the screen: on a small screen the
+    // contents scroll and the buttons stay in view.
+    void fitToScreen();
 
     static BackgroundPainter backgroundPainter_;
     bool road_;
@@ -146,6 +150,7 @@ private:
     QPushButton* exportar_;
     QPushButton* aceptar_;
     QPushButton* ayuda_;
+    QScrollArea* scroll_;
     bool filling_ = false;
 };
 

@@ -21,6 +21,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -423,6 +427,31 @@ TEST_F(QualityWindowTest, QualityParametersReopensOnDemand)
     window().activeStudy()->estudio().invalidateResults();
     window().btVerResultadosClick();
     EXPECT_EQ(shown, 1);
+}
+
+// On a screen smaller than the road window's tables, the window stays on the screen
+// with its buttons in view and the tables scroll.
+TEST_F(QualityWindowTest, TheRoadWindowKeepsItsButtonsOnASmallScreen)
+{
+    calculateExample("Ejemplo vial.psb", [](QualityWindow& w) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        auto* scroll = w.findChild<QScrollArea*>("Scroll");
+        ASSERT_NE(scroll, nullptr);
+        // The tables as tall as a screen and more, as on a 1024 x 700 screen with large
+        // fonts.
+        scroll->widget()->setMinimumHeight(screen.height() + 200);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().height() << " > " << screen.height();
+        for (const char* name : {"AceptarBtn", "btAyuda", "btCopiar"}) {
+            auto* button = w.findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(onScreen)) << name;
+        }
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        w.hide();
+    });
 }
 
 } // namespace
