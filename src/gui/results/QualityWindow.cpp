@@ -342,6 +342,8 @@ void QualityWindow::setStudy(TEstudio* study, int kind, int studyNumber, bool sh
 void QualityWindow::applyTexts()
 {
     TranslateControls(this);
+    // The tables sit in the scroll area, which the tag translation does not enter.
+    TranslateControls(scroll_->widget());
     paramLumin_->setTitle(Text(kRequirementsCaption));
     pageControl1_->setTabText(2, Text(kIndicatorsTab));
     copiar_->setToolTip(LongHint(Text(kCopyHint)));

@@ -450,6 +450,10 @@ TEST_F(QualityWindowTest, TheRoadWindowKeepsItsButtonsOnASmallScreen)
             EXPECT_TRUE(screen.contains(onScreen)) << name;
         }
         EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        // The captions inside the scrolled part are translated like the rest.
+        EXPECT_EQ(w.findChild<QTabWidget*>("PageControl1")->tabText(0), "Lumínicos");
+        EXPECT_EQ(w.findChild<QLabel*>("Label44")->text(), "Zonas de estudio:");
+        EXPECT_EQ(w.findChild<QGroupBox*>("GroupBox7")->title(), "Deslumbramiento");
         w.hide();
     });
 }
