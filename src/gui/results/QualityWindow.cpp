@@ -308,8 +308,11 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
 
 void QualityWindow::fitToScreen()
 {
+    // The tables were just filled: their layout is measured afresh.
+    QWidget* inner = scroll_->widget();
+    inner->layout()->activate();
     const QMargins margins = layout()->contentsMargins();
-    const QSize contents = scroll_->widget()->sizeHint();
+    const QSize contents = inner->sizeHint().expandedTo(inner->minimumSize());
     const QSize wanted(contents.width() + margins.left() + margins.right(),
                        contents.height() + layout()->spacing() + aceptar_->sizeHint().height() + margins.top() +
                            margins.bottom());

@@ -450,6 +450,9 @@ TEST_F(QualityWindowTest, TheRoadWindowKeepsItsButtonsOnASmallScreen)
             EXPECT_TRUE(screen.contains(onScreen)) << name;
         }
         EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+        // As wide as the filled tables need, as far as the screen allows (16 pixels are
+        // left for the window's frame).
+        EXPECT_GE(w.width(), std::min(scroll->widget()->minimumSizeHint().width(), screen.width() - 16));
         // The captions inside the scrolled part are translated like the rest.
         EXPECT_EQ(w.findChild<QTabWidget*>("PageControl1")->tabText(0), "Lumínicos");
         EXPECT_EQ(w.findChild<QLabel*>("Label44")->text(), "Zonas de estudio:");
