@@ -503,6 +503,10 @@ void QualityWindow::pageChanged()
     verdict_->setPalette(palette);
 
     drawPicture();
+    // A zone with lanes and glare figures needs more room than one without.
+    if (isVisible()) {
+        fitToScreen();
+    }
 }
 
 void QualityWindow::drawPicture()

@@ -453,6 +453,12 @@ TEST_F(QualityWindowTest, TheRoadWindowKeepsItsButtonsOnASmallScreen)
         // As wide as the filled tables need, as far as the screen allows (16 pixels are
         // left for the window's frame).
         EXPECT_GE(w.width(), std::min(scroll->widget()->minimumSizeHint().width(), screen.width() - 16));
+        // A carriageway's page, with its lanes and glare figures, is wider: the window
+        // grows with it as far as the screen allows.
+        w.chooseZonePage(1);
+        QApplication::processEvents();
+        EXPECT_GE(w.width(), std::min(scroll->widget()->minimumSizeHint().width(), screen.width() - 16));
+        EXPECT_TRUE(screen.contains(w.geometry()));
         // The captions inside the scrolled part are translated like the rest.
         EXPECT_EQ(w.findChild<QTabWidget*>("PageControl1")->tabText(0), "Lumínicos");
         EXPECT_EQ(w.findChild<QLabel*>("Label44")->text(), "Zonas de estudio:");
