@@ -308,8 +308,15 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
 
 void QualityWindow::fitToScreen()
 {
-    // The tables were just filled: their layout is measured afresh.
+    // The tables were just filled and parts shown or hidden: every layout inside is
+    // measured afresh, the innermost first, before the whole is.
     QWidget* inner = scroll_->widget();
+    const QList<QWidget*> parts = inner->findChildren<QWidget*>();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (QLayout* layout = (*part)->layout(); layout != nullptr) {
+            layout->activate();
+        }
+    }
     inner->layout()->activate();
     const QMargins margins = layout()->contentsMargins();
     const QSize contents = inner->sizeHint().expandedTo(inner->minimumSize());
