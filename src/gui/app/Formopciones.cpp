@@ -1,8 +1,9 @@
 #include "gui/app/Formopciones.h"
 
+#include "core/app/Control.h"
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
-#include "gui/app/HelpViewer.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
@@ -246,18 +247,8 @@ TformOpc::TformOpc(QWidget* parent)
     miscLayout->addLayout(languageRow);
     pages_->addTab(misc, QString());
 
-    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
-    aceptar->setDefault(true);
-    connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
-    connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(HelpTopic::kOptions); });
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
-    buttons->addWidget(ayuda);
+    AddOkCancelHelp(this, buttons, [this] { accept(); }, [this] { reject(); }, HelpTopic::kOptions);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);

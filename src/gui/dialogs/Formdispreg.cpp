@@ -6,7 +6,7 @@
 #include "core/photometry/Catalogue.h"
 #include "core/photometry/CatalogueCodeCheck.h"
 #include "gui/app/Formopciones.h"
-#include "gui/app/HelpViewer.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
@@ -451,13 +451,6 @@ void TfrmDispReg::build()
     setTag(btOptimizar_, 6250);
     connect(btOptimizar_, &QPushButton::clicked, this, &TfrmDispReg::optimiseClick);
     pointControls_.push_back(btOptimizar_);
-    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
-    aceptar->setDefault(true);
-    connect(aceptar, &QPushButton::clicked, this, &TfrmDispReg::AceptarBtnClick);
-    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
-    connect(cancelar, &QPushButton::clicked, this, &TfrmDispReg::CancelarBtnClick);
-    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
-    connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromUtf8(HelpTopic::kRoadArrangement)); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(zonas);
@@ -476,10 +469,8 @@ void TfrmDispReg::build()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btTV_);
     buttons->addWidget(btOptimizar_);
-    buttons->addStretch(1);
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
-    buttons->addWidget(ayuda);
+    AddOkCancelHelp(this, buttons, [this] { AceptarBtnClick(); }, [this] { CancelarBtnClick(); },
+                    QString::fromUtf8(HelpTopic::kRoadArrangement));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);

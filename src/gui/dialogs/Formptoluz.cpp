@@ -4,7 +4,7 @@
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/CatalogueCodeCheck.h"
-#include "gui/app/HelpViewer.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
@@ -192,13 +192,6 @@ void TfrmPtoLuz::build()
     lg->addWidget(btBDLumi_, r++, 0, 1, 3);
     lg->setRowStretch(r, 1);
 
-    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
-    aceptar->setDefault(true);
-    connect(aceptar, &QPushButton::clicked, this, &TfrmPtoLuz::AceptarBtnClick);
-    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
-    connect(cancelar, &QPushButton::clicked, this, &TfrmPtoLuz::CancelarBtnClick);
-    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
-    connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromUtf8(HelpTopic::kLightPoint)); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(insercion);
@@ -209,10 +202,8 @@ void TfrmPtoLuz::build()
     columns->addLayout(left);
     columns->addWidget(luminaria, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
-    buttons->addWidget(ayuda);
+    AddOkCancelHelp(this, buttons, [this] { AceptarBtnClick(); }, [this] { CancelarBtnClick(); },
+                    QString::fromUtf8(HelpTopic::kLightPoint));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);

@@ -4,7 +4,7 @@
 #include "core/app/Datos.h"
 #include "core/model/Estudio.h"
 #include "gui/app/Formopciones.h"
-#include "gui/app/HelpViewer.h"
+#include "gui/app/DialogButtons.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
@@ -236,13 +236,6 @@ void TfrmZonasExt::build()
     // ---- buttons --------------------------------------------------------------------------
     btTV_ = TaggedButton(this, "btTV", 5403);
     connect(btTV_, &QPushButton::clicked, this, &TfrmZonasExt::btTVClick);
-    auto* aceptar = TaggedButton(this, "AceptarBtn", 95);
-    aceptar->setDefault(true);
-    connect(aceptar, &QPushButton::clicked, this, &TfrmZonasExt::AceptarBtnClick);
-    auto* cancelar = TaggedButton(this, "CancelarBtn", 96);
-    connect(cancelar, &QPushButton::clicked, this, &TfrmZonasExt::CancelarBtnClick);
-    auto* ayuda = TaggedButton(this, "AyudaBtn", 59);
-    connect(ayuda, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromUtf8(HelpTopic::kExteriorZones)); });
 
     auto* tabRow = new QHBoxLayout;
     tabRow->addWidget(tabs_, 1);
@@ -250,10 +243,8 @@ void TfrmZonasExt::build()
     tabRow->addWidget(btEliminar_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btTV_);
-    buttons->addStretch(1);
-    buttons->addWidget(aceptar);
-    buttons->addWidget(cancelar);
-    buttons->addWidget(ayuda);
+    AddOkCancelHelp(this, buttons, [this] { AceptarBtnClick(); }, [this] { CancelarBtnClick(); },
+                    QString::fromUtf8(HelpTopic::kExteriorZones));
     // The drawing area is the study's: it stays when no zone is left.
     auto* areaColumn = new QVBoxLayout;
     areaColumn->addWidget(dibujo);
