@@ -58,7 +58,7 @@ inline void zoneValues(TEstudio& study, int index, int kind)
                 }
                 g.eh[r][j] += static_cast<float>(f * i * ct / r2);
 
-                const float beta = horizontalAngle(pos - o, d);
+                const float beta = horizontalAngle(pos - o, p.centre - pos); // 0: luminaire beyond the point
                 const auto tanTheta = static_cast<float>(std::sqrt(1 - ct * ct) / ct);
                 const float rho = reducedLuminanceCoefficient(*zone.pav, beta, tanTheta);
                 g.lum[r][j] += static_cast<float>((zone.q0 / zone.pav->q0) * rho * f * i / (r2 * ct * ct));

@@ -160,8 +160,9 @@ inline double lum(const TZona& z, const std::vector<Lum>& ls, double x, double y
     double l = 0;
     for (const Lum& m : ls) {
         const double h = m.point->centre.z;
-        const TVector d(static_cast<float>(x - m.x), static_cast<float>(y - m.point->centre.y),
-                        static_cast<float>(-h));
+        // From the point to the luminaire: beta is 0 when the luminaire stands beyond the point.
+        const TVector d(static_cast<float>(m.x - x), static_cast<float>(m.point->centre.y - y),
+                        static_cast<float>(h));
         const TVector v(static_cast<float>(x - o.x), static_cast<float>(y - o.y), -o.z);
         const double tanG = std::hypot(x - m.x, y - m.point->centre.y) / h;
         const double r = reducedLuminanceCoefficient(*z.pav, horizontalAngle(v, d), static_cast<float>(tanG));

@@ -151,7 +151,10 @@ void accumulateRow(const PreparedLuminaire& l, const ZoneSurface& zone, const Po
             for (int i = 0; i < n; ++i) {
                 const float dx = x[i] - l.centre.x;
                 tanTheta[i] = std::sqrt(dx * dx + dy2) * invHeight;
-                float b = row.observerAzimuth[first + i] - planAzimuth(dx, dy);
+                // beta: the plan angle between the line of sight (observer to point) and
+                // the direction from the point to the luminaire, 0 when the luminaire
+                // stands beyond the point as the observer sees it (CIE 140, EN 13201-3).
+                float b = row.observerAzimuth[first + i] - planAzimuth(-dx, -dy);
                 b = b < 0 ? b + 360 : b;
                 beta[i] = b > 180 ? 360 - b : b;
             }

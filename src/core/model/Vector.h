@@ -127,8 +127,9 @@ inline float nadirAngle(const TVector& a)
     return static_cast<float>(a.z > 0 ? 180 - g : g);
 }
 
-// Angle in [0, 180] between the plan directions of `a` and `b` (the angle beta
-// between the planes of observation and of incidence).
+// Angle in [0, 180] between the plan directions of `a` and `b`. With `a` the line of
+// sight (observer to point) and `b` the direction from the point to the luminaire it is
+// the road-surface angle beta, 0 when the luminaire stands beyond the point.
 inline float horizontalAngle(const TVector& a, const TVector& b)
 {
     float d = azimuth(a) - azimuth(b);

@@ -147,9 +147,11 @@ TEST(Illuminance, MirroredArrangementGivesMirroredGrid)
 TEST(Luminance, OneValueOverR3ByHand)
 {
     // Luminaire 8 m above the origin, node 9 m along x: tan(gamma) = 9 / 8 = 1.125,
-    // h2 = 64. The observer looks at the node along a plan direction 7.5 degrees from
-    // that of the light: beta = 7.5. Intensity I(gamma) = 1000 + 10 gamma, exact under
-    // linear interpolation. Zone q0 = 0.14 on R3 (Q0 = 0.07): scale 2.
+    // h2 = 64. The observer stands 60 m beyond the node, looking back at it along a
+    // plan direction 7.5 degrees from the node-to-luminaire direction: the luminaire
+    // stands beyond the node as the observer sees it, beta = 7.5. Intensity
+    // I(gamma) = 1000 + 10 gamma, exact under linear interpolation. Zone q0 = 0.14 on
+    // R3 (Q0 = 0.07): scale 2.
     TEstudio study;
     test::addTable(study, "LIN", test::angles(90, 270), test::angles(5, 180),
                    [](float, float g) { return 1000 + 10 * g; });
@@ -159,7 +161,7 @@ TEST(Luminance, OneValueOverR3ByHand)
     const TPunto& p = test::addPoint(study, "LIN", {TVector(0, 0, 8)});
     const TVector node(9, 0, 0);
     const TVector observer =
-        node - TVector(60 * std::cos(7.5f * kDeg), 60 * std::sin(7.5f * kDeg), 0) + TVector(0, 0, 1.5f);
+        node + TVector(60 * std::cos(7.5f * kDeg), 60 * std::sin(7.5f * kDeg), 0) + TVector(0, 0, 1.5f);
 
     // R3 rows tan 1 and tan 1.25 at beta 5 and 10 (x 10^4): 352, 326 and 348, 298.
     const double atTan1 = (352 + 326) / 2.0;         // beta 7.5

@@ -59,3 +59,32 @@ TEST(En13201Examples, RoadExamplesAgreeWithThePlainEvaluation)
     }
     EXPECT_GE(zonesChecked, 10);
 }
+
+// The road example's carriageway figures, written down: they moved when the road-surface
+// angle beta was turned the right way round (0 with the luminaire beyond the point); the
+// luminance figures of both methods follow, Ul on the observer's own line does not.
+TEST(En13201Examples, RoadExampleFigures)
+{
+    SetInterfaceLanguage(kSpanish);
+    CalcOptions options;
+    options.dataDir = binDir();
+    ReadBack read = readBack(exampleBinPath("Ejemplo vial.psb"));
+    ASSERT_TRUE(read.result.ok) << read.result.message;
+    ASSERT_FALSE(read.studies.empty());
+    TEstudio& s = read.studies.front();
+    ASSERT_TRUE(calculate(s, read.project.studyKind, options).ok);
+    const TZona& classic = s.zonas.zonas[1]; // the upper carriageway
+    ASSERT_GT(classic.laneCount, 0);
+    EXPECT_NEAR(classic.lum.avg, 2.580, 0.0005);        // was 2.523
+    EXPECT_NEAR(classic.lum.minOverAvg, 0.679, 0.0005); // was 0.710
+    EXPECT_NEAR(classic.lanes[0].longitudinalUniformity, 0.615, 0.0005);
+    EXPECT_NEAR(classic.ti, 12.42, 0.005); // was 12.65
+
+    s.method = CalcMethod::En13201;
+    ASSERT_TRUE(calculate(s, read.project.studyKind, options).ok);
+    const En13201ZoneFigures& en = s.en13201.zones[1];
+    EXPECT_NEAR(en.lav, 2.516, 0.0005); // was 2.511
+    EXPECT_NEAR(en.uo, 0.657, 0.0005);  // was 0.7005
+    EXPECT_NEAR(en.ul, 0.604, 0.0005);
+    EXPECT_NEAR(en.eir, 0.606, 0.0005);
+}
