@@ -16,49 +16,6 @@ namespace norvak {
 
 namespace {
 
-// The upper halves of Windows-1250 (central European) and Windows-1251 (Cyrillic);
-// undefined bytes keep their C1 value. Windows-1252 is TextEncoding's.
-constexpr std::array<char16_t, 128> k1250 = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-constexpr std::array<char16_t, 128> k1251 = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
-    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
-    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
-    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
-    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
-    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
-    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
-// Bytes of a code page as UTF-8. Code pages without a table read as Windows-1252.
-std::string decodeBytes(std::string_view bytes, int codePage)
-{
-    if (codePage == 65001) {
-        return decodeFileText(bytes);
-    }
-    const std::array<char16_t, 128>* table = codePage == 1250 ? &k1250 : codePage == 1251 ? &k1251 : nullptr;
-    if (!table && codePage != 28591) {
-        return cp1252ToUtf8(bytes);
-    }
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        appendUtf8(out, b < 0x80 || !table ? char32_t{b} : char32_t{(*table)[b - 0x80]});
-    }
-    return out;
-}
-
 // The code page a font's character set stands for; 0 when the document's serves.
 int codePageOfCharset(int charset)
 {
@@ -246,7 +203,7 @@ private:
         case Destination::FontTable:
             if (c == ';') {
                 endFontEntry();
-            } else {
+            } else if (fontName_.size() <= 4 * limits_.maxFamilyBytes) {
                 fontName_ += c;
             }
             break;
@@ -334,7 +291,8 @@ private:
             }
             if (top().destination == Destination::Text) {
                 pending_ += static_cast<char>(value);
-            } else if (top().destination == Destination::FontTable) {
+            } else if (top().destination == Destination::FontTable &&
+                       fontName_.size() <= 4 * limits_.maxFamilyBytes) {
                 fontName_ += static_cast<char>(value);
             }
             return;
@@ -493,6 +451,13 @@ private:
             const size_t last = name.find_last_not_of(" ;");
             name.erase(last == std::string::npos ? 0 : last + 1);
             name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+            if (name.size() > limits_.maxFamilyBytes) {
+                size_t keep = limits_.maxFamilyBytes;
+                while (keep > 0 && (static_cast<uint8_t>(name[keep]) & 0xC0) == 0x80) {
+                    --keep;
+                }
+                name.resize(keep);
+            }
             fonts_[fontNumber_] = {name, codePageOfCharset(fontCharset_)};
         }
         fontNumber_ = -1;
@@ -518,7 +483,7 @@ private:
             return;
         }
         const Font* font = fontOf(top());
-        append(decodeBytes(bytes, font && font->codePage ? font->codePage : codePage_));
+        append(decodeCodePage(bytes, font && font->codePage ? font->codePage : codePage_));
     }
 
     void append(std::string utf8)
@@ -546,8 +511,11 @@ private:
         paragraph_.alignment = top().alignment;
         if (!paragraph_.runs.empty() && paragraph_.runs.back().format == format) {
             paragraph_.runs.back().text += utf8;
-        } else {
+        } else if (runs_ < limits_.maxRuns) {
+            ++runs_;
             paragraph_.runs.push_back({utf8, std::move(format)});
+        } else {
+            stopped_ = true;
         }
     }
 
@@ -591,6 +559,7 @@ private:
     char32_t highSurrogate_ = 0; // first half of a character beyond U+FFFF
     std::string pending_;        // text bytes not yet decoded
     size_t textBytes_ = 0;
+    size_t runs_ = 0;
     RtfParagraph paragraph_;
     bool inRow_ = false;
     int codePage_ = 1252;

@@ -73,14 +73,18 @@ struct RtfDocument
 };
 
 // Bounds on what one document may cost. Input beyond `maxBytes`, groups deeper than
-// `maxDepth`, paragraphs beyond `maxParagraphs` and text beyond `maxTextBytes` are
-// not read.
+// `maxDepth`, paragraphs beyond `maxParagraphs`, runs beyond `maxRuns` and text beyond
+// `maxTextBytes` are not read. A font family name keeps its first `maxFamilyBytes`
+// bytes (no installed font has a longer name), so that what every run carries of its
+// format stays small whatever the font table holds.
 struct RtfLimits
 {
     size_t maxBytes = 8u << 20;
     int maxDepth = 200;
     size_t maxParagraphs = 20000;
+    size_t maxRuns = 100000;
     size_t maxTextBytes = 4u << 20;
+    size_t maxFamilyBytes = 64;
 };
 
 // Reads an RTF document. Input that does not start with "{\rtf" gives an empty

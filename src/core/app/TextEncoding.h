@@ -26,6 +26,11 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // Windows-1252 form.
 bool utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// Bytes of a Windows code page as UTF-8: 1250 (central European), 1251 (Cyrillic),
+// 1252, 28591 (ISO 8859-1) and 65001 (UTF-8, as decodeFileText reads it); any other
+// code page reads as Windows-1252.
+std::string decodeCodePage(std::string_view bytes, int codePage);
+
 // The file bytes as UTF-8: as they are when valid UTF-8 (a byte-order mark is
 // dropped), else decoded from Windows-1252.
 std::string decodeFileText(std::string_view bytes);

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace norvak {
 
@@ -109,17 +110,19 @@ bool parseOptimiserValues(std::string_view text, double current, OptimiserField 
         if (lo > hi) {
             return fail(kTextMinAboveMax);
         }
-        if ((hi - lo) / step > kMaxValues) {
+        // The values are counted before any is made: MIN + k STEP for k = 0, 1, ...
+        // while within a hair of MAX (rounding of the quotient), so at most 1000 values
+        // whatever the numbers (a step below the precision of MIN gives MIN again, a
+        // quotient beyond the numbers is refused). MIN + k STEP keeps rounding from
+        // building up.
+        const double steps = (hi - lo) / step;
+        const double last = std::floor(steps * (1 + 1e-12) + 1e-9);
+        if (!(last < kMaxValues)) {
             return fail(kTextTooManyValues);
         }
-        // Values as MIN + k STEP, so that rounding does not build up; the last one
-        // within a hair of MAX is taken.
-        for (int k = 0;; ++k) {
-            const double v = lo + k * step;
-            if (v > hi + 1e-9 * std::max(1.0, std::fabs(hi))) {
-                break;
-            }
-            out.push_back(v);
+        const int count = static_cast<int>(last) + 1;
+        for (int k = 0; k < count; ++k) {
+            out.push_back(lo + k * step);
         }
     } else {
         size_t start = 0;
@@ -163,12 +166,13 @@ bool parseOptimiserValues(std::string_view text, double current, OptimiserField 
 bool parseOptimiserLuminaires(std::string_view text, std::vector<std::string>& codes, std::string& message)
 {
     std::vector<std::string> out;
+    std::set<std::string_view> seen; // views into `text`, which outlives the loop
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find_first_of(",;", start), text.size());
         const std::string_view part = TrimBlanks(text.substr(start, end - start));
         start = end + 1;
-        if (!part.empty() && std::find(out.begin(), out.end(), part) == out.end()) {
+        if (!part.empty() && seen.insert(part).second) {
             out.emplace_back(part);
         }
     }

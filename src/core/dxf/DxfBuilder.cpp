@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <unordered_map>
 
 namespace norvak::dxf {
 
@@ -64,7 +65,7 @@ class Builder
 {
 public:
     Builder(const DxfFile& file, const BuildLimits& limits)
-        : file_(file), limits_(limits), utf8_(file.acadVersion >= "AC1021")
+        : file_(file), limits_(limits), codePage_(codePageOf(file.codePage))
     {
         for (const LayerEntry& entry : file.layers) {
             const uint32_t i = layerIndex(entry.name);
@@ -82,7 +83,8 @@ public:
         }
     }
 
-    DxfDrawing finish(double scale) const;
+    // The display list; the texts move into it.
+    DxfDrawing finish(double scale);
 
 private:
     uint32_t layerIndex(const std::string& rawName)
@@ -150,15 +152,31 @@ private:
         if (text.empty() || !isFinite(anchor) || !(height > 0) || !std::isfinite(height)) {
             return;
         }
-        if (texts_.size() >= limits_.maxTexts) {
+        // Every insertion of a block places its texts again: their bytes are bounded
+        // as well as their number.
+        if (texts_.size() >= limits_.maxTexts || text.size() > limits_.maxTextBytes - textBytes_) {
             throw DxfFailure{DxfReason::kTooLarge, 0, {}};
         }
+        textBytes_ += text.size();
         const DPoint dir = unit(direction);
         // A block scaled unevenly stretches its texts.
         const double stretch = norm(direction) > 0 ? norm(direction) / height : 1;
         texts_.push_back({std::move(text), anchor, norm(dir) > 0 ? dir : DPoint{1, 0, 0}, height,
                           widthFactor * (std::isfinite(stretch) && stretch > 0 ? stretch : 1), h, v, layer,
                           colour});
+    }
+
+    // The text of a TEXT, ATTRIB or MTEXT as shown, worked out once however many
+    // insertions place the entity.
+    const std::string& plainOf(const Entity& e)
+    {
+        const auto it = plain_.find(&e);
+        if (it != plain_.end()) {
+            return it->second;
+        }
+        const std::string decoded = decodeText(e.text, codePage_);
+        return plain_.emplace(&e, e.kind == EntityKind::MText ? plainMText(decoded) : plainText(decoded))
+            .first->second;
     }
 
     void entity(const Entity& e, const Affine& m, const Context& ctx);
@@ -170,7 +188,7 @@ private:
 
     const DxfFile& file_;
     const BuildLimits& limits_;
-    bool utf8_;
+    int codePage_; // of texts that are not valid UTF-8
     std::vector<DxfLayer> layers_;
     std::map<std::string, uint32_t> layerByName_;
     std::vector<DPoint> points_;
@@ -178,6 +196,8 @@ private:
     std::vector<TextD> texts_;
     std::vector<const Block*> stack_;
     size_t visits_ = 0;
+    size_t textBytes_ = 0;
+    std::unordered_map<const Entity*, std::string> plain_;
 };
 
 void Builder::entity(const Entity& e, const Affine& m, const Context& ctx)
@@ -441,14 +461,14 @@ void Builder::text(const Entity& e, const Affine& m, uint32_t layer, Colour colo
     const Affine full = m * objectToWorld(e.normal);
     const DPoint up{-dir.y * e.f40, dir.x * e.f40, 0};
     const double width = e.has(41) && e.f41 > 0 ? e.f41 : 1;
-    emitText(plainText(decodeText(e.text, utf8_)), full.apply(anchor), full.applyVector(dir) * e.f40,
+    emitText(plainOf(e), full.apply(anchor), full.applyVector(dir) * e.f40,
              full.applyVector(up), width, ha, va, layer, colour);
 }
 
 void Builder::mtext(const Entity& e, const Affine& m, uint32_t layer, Colour colour)
 {
     require(e, {10, 20, 40});
-    const std::string all = plainMText(decodeText(e.text, utf8_));
+    const std::string& all = plainOf(e);
     // The direction is a world vector (11) or an angle in the object system (50).
     DPoint dir;
     if (e.has(11) && norm(e.p[1]) > 0) {
@@ -540,7 +560,7 @@ void Builder::placeBlock(const Entity&, const Block& block, const Affine& transf
     stack_.pop_back();
 }
 
-DxfDrawing Builder::finish(double scale) const
+DxfDrawing Builder::finish(double scale)
 {
     DxfDrawing d;
     d.acadVersion = file_.acadVersion;
@@ -598,9 +618,9 @@ DxfDrawing Builder::finish(double scale) const
         d.primitives.push_back(out);
     }
     d.texts.reserve(texts_.size());
-    for (const TextD& t : texts_) {
+    for (TextD& t : texts_) {
         DxfText out;
-        out.text = t.text;
+        out.text = std::move(t.text);
         out.anchor = place(t.anchor);
         out.direction = TVector(static_cast<float>(t.direction.x), static_cast<float>(t.direction.y),
                                 static_cast<float>(t.direction.z));

@@ -16,6 +16,7 @@ struct BuildLimits
 {
     size_t maxPoints = 8'000'000;  // points of the display list
     size_t maxTexts = 1'000'000;   // lines of text
+    size_t maxTextBytes = size_t{64} << 20; // bytes of all lines of text
     size_t maxVisits = 20'000'000; // entities visited, insertions expanded included
     int maxNesting = 16;           // blocks inside blocks
     long long maxArray = 10'000;   // copies of one insertion (columns x rows)

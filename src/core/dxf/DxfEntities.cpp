@@ -36,11 +36,18 @@ void readEntityGroups(GroupReader& r, Entity& e)
 {
     const bool repeatedPoints = e.kind == EntityKind::LwPolyline || e.kind == EntityKind::Spline;
     bool pendingY = false; // a repeated point whose 20 has not come yet
+    bool embedded = false; // after "101 Embedded Object": the object's groups, not the entity's
     while (r.next()) {
         const int c = r.code();
         if (c == 0) {
             r.back();
             break;
+        }
+        // An embedded object (the columns of a multi-line text since release 2018)
+        // repeats placement codes of its own: none of its groups is the entity's.
+        if (c == 101 || embedded) {
+            embedded = true;
+            continue;
         }
         if (c >= 0 && c < 128) {
             e.seen[c / 64] |= uint64_t{1} << (c % 64);
@@ -138,10 +145,36 @@ void readEntityGroups(GroupReader& r, Entity& e)
     }
 }
 
+// Counts the entities kept while a file is read.
+struct EntityBudget
+{
+    size_t left;
+
+    void take(int line)
+    {
+        if (left == 0) {
+            throw DxfFailure{DxfReason::kTooLarge, line, {}};
+        }
+        --left;
+    }
+};
+
+// Passes over the groups up to the next "0" group.
+void skipGroups(GroupReader& r)
+{
+    while (r.next()) {
+        if (r.code() == 0) {
+            r.back();
+            return;
+        }
+    }
+}
+
 // The entity whose "0" group is the current pair, with the vertices of a polyline and
 // the attributes of a block insertion that follow it up to their SEQEND.
-Entity readEntity(GroupReader& r)
+Entity readEntity(GroupReader& r, EntityBudget& budget)
 {
+    budget.take(r.line());
     Entity e;
     e.type = std::string(r.trimmed());
     e.kind = kindOf(e.type);
@@ -159,6 +192,7 @@ Entity readEntity(GroupReader& r)
             child.type = std::string(childType);
             child.kind = kindOf(childType);
             child.line = r.line();
+            budget.take(child.line);
             readEntityGroups(r, child);
             e.children.push_back(std::move(child));
         } else if (r.is("SEQEND")) {
@@ -172,17 +206,6 @@ Entity readEntity(GroupReader& r)
         }
     }
     return e;
-}
-
-// Passes over the groups up to the next "0" group.
-void skipGroups(GroupReader& r)
-{
-    while (r.next()) {
-        if (r.code() == 0) {
-            r.back();
-            return;
-        }
-    }
 }
 
 // Moves on to the "0 ENDSEC" of the current section; a file that ends first is cut.
@@ -261,7 +284,10 @@ void readTables(GroupReader& r, DxfFile& file, int sectionLine)
 }
 
 // Entities up to "0 `end`" (ENDSEC or ENDBLK), which is left as the current pair.
-void readEntities(GroupReader& r, std::vector<Entity>& out, std::string_view end, int sectionLine)
+// Kinds that are not drawn and, with `modelOnly`, entities of paper space are passed
+// over.
+void readEntities(GroupReader& r, std::vector<Entity>& out, std::string_view end, EntityBudget& budget,
+                  bool modelOnly)
 {
     while (r.next()) {
         if (r.is(end) || r.is("ENDSEC")) {
@@ -270,12 +296,22 @@ void readEntities(GroupReader& r, std::vector<Entity>& out, std::string_view end
         if (r.code() != 0) {
             continue; // stray groups after a skipped entity
         }
-        out.push_back(readEntity(r));
+        const EntityKind kind = kindOf(r.trimmed());
+        if (kind == EntityKind::Other || kind == EntityKind::Vertex) {
+            skipGroups(r);
+            continue;
+        }
+        Entity e = readEntity(r, budget);
+        if (!modelOnly || !e.paperSpace) {
+            out.push_back(std::move(e));
+        } else {
+            ++budget.left; // not kept
+        }
     }
     throw DxfFailure{DxfReason::kTruncated, r.lastLine(), {}};
 }
 
-void readBlocks(GroupReader& r, DxfFile& file, int sectionLine)
+void readBlocks(GroupReader& r, DxfFile& file, EntityBudget& budget)
 {
     while (r.next()) {
         if (r.is("ENDSEC")) {
@@ -292,7 +328,7 @@ void readBlocks(GroupReader& r, DxfFile& file, int sectionLine)
         block.name = head.name;
         block.base = head.p[0];
         block.flags = head.i70;
-        readEntities(r, block.entities, "ENDBLK", head.line);
+        readEntities(r, block.entities, "ENDBLK", budget, false);
         if (r.is("ENDSEC")) {
             throw DxfFailure{DxfReason::kTruncated, r.lastLine(), {}};
         }
@@ -316,9 +352,10 @@ std::string upperName(std::string_view name)
     return s;
 }
 
-DxfFile parseDxf(std::string_view text)
+DxfFile parseDxf(std::string_view text, size_t maxEntities)
 {
     DxfFile file;
+    EntityBudget budget{maxEntities};
     GroupReader r(text);
     bool anySection = false;
     bool first = true;
@@ -348,15 +385,9 @@ DxfFile parseDxf(std::string_view text)
             } else if (name == "TABLES") {
                 readTables(r, file, sectionLine);
             } else if (name == "BLOCKS") {
-                readBlocks(r, file, sectionLine);
+                readBlocks(r, file, budget);
             } else if (name == "ENTITIES") {
-                std::vector<Entity> entities;
-                readEntities(r, entities, "ENDSEC", sectionLine);
-                for (Entity& e : entities) {
-                    if (!e.paperSpace) {
-                        file.entities.push_back(std::move(e));
-                    }
-                }
+                readEntities(r, file.entities, "ENDSEC", budget, true);
             } else {
                 expectEndOfSection(r, sectionLine);
             }

@@ -5,6 +5,7 @@
 
 #include "core/dxf/DxfGeometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -94,7 +95,9 @@ struct DxfFile
 // Names compared without regard to case are stored in capitals.
 std::string upperName(std::string_view name);
 
-// Reads the whole text; throws DxfFailure.
-DxfFile parseDxf(std::string_view text);
+// Reads the whole text; throws DxfFailure, with kTooLarge when it holds more than
+// `maxEntities` entities (vertices and attributes included) of the kinds drawn.
+// Entities of other kinds are passed over as they are read.
+DxfFile parseDxf(std::string_view text, size_t maxEntities = 2'000'000);
 
 } // namespace norvak::dxf

@@ -1,16 +1,20 @@
 #include "core/dxf/DxfGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace norvak::dxf {
 
 namespace {
 
-// Number of straight segments for a turn of `sweep` radians.
+// Number of straight segments for a turn of `sweep` radians: at most those of a whole
+// turn, counted in floating point before anything becomes an integer.
 int segmentsFor(double sweep)
 {
     const double step = kArcStepDegrees * kPi / 180;
-    return std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / step - 1e-9)));
+    const double turn = std::fabs(sweep);
+    const double n = std::ceil((std::isfinite(turn) ? std::min(turn, 2 * kPi) : 0) / step - 1e-9);
+    return std::max(1, static_cast<int>(n));
 }
 
 } // namespace
@@ -135,7 +139,12 @@ void appendBulge(std::vector<DPoint>& out, const DPoint& from, const DPoint& to,
 void appendEllipse(std::vector<DPoint>& out, const DPoint& centre, const DPoint& major, const DPoint& minor,
                    double start, double end)
 {
-    double sweep = end - start;
+    // From the start parameter counter-clockwise to the end one: never more than a turn,
+    // whatever the parameters (a file may give any number).
+    double sweep = std::fmod(end - start, 2 * kPi);
+    if (!std::isfinite(sweep) || !std::isfinite(start)) {
+        return;
+    }
     if (sweep <= 0) {
         sweep += 2 * kPi;
     }

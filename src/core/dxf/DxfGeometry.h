@@ -88,7 +88,8 @@ void appendArc(std::vector<DPoint>& out, const DPoint& centre, double radius, do
 void appendBulge(std::vector<DPoint>& out, const DPoint& from, const DPoint& to, double bulge);
 
 // Points of an elliptical arc: centre + cos(t) * major + sin(t) * minor for t from
-// `start` to `end` (an end below the start goes round through 2 pi).
+// `start` to `end` (an end below the start goes round through 2 pi), at most one turn;
+// nothing for parameters that are not finite.
 void appendEllipse(std::vector<DPoint>& out, const DPoint& centre, const DPoint& major, const DPoint& minor,
                    double start, double end);
 

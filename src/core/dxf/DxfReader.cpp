@@ -56,10 +56,11 @@ DxfLoadResult ReadDxf(std::string_view bytes, const std::string& fileName, doubl
             throw dxf::DxfFailure{dxf::DxfReason::kFileTooBig, 0, {}};
         }
         checkKind(bytes);
-        const dxf::DxfFile file = dxf::parseDxf(bytes);
+        const dxf::DxfFile file = dxf::parseDxf(bytes, limits.maxEntities);
         dxf::BuildLimits build;
         build.maxPoints = limits.maxPoints;
         build.maxTexts = limits.maxTexts;
+        build.maxTextBytes = limits.maxTextBytes;
         build.maxVisits = limits.maxVisits;
         build.maxNesting = limits.maxNesting;
         build.maxArray = limits.maxArray;

@@ -5,7 +5,7 @@
 // the line: a binary DXF, a DWG drawing under a .dxf name, a file that is not DXF, a
 // file cut short, an unreadable group code or number, an entity without the values
 // that place it, and anything beyond the reader's bounds (file size, number of
-// points and texts, depth of blocks inside blocks, copies of an insertion, a block
+// points, texts and their bytes, entities, depth of blocks inside blocks, copies of an insertion, a block
 // that inserts itself). Nothing is kept from a refused file.
 #pragma once
 
@@ -23,6 +23,8 @@ struct DxfReadLimits
     size_t maxFileBytes = size_t{256} << 20;
     size_t maxPoints = 8'000'000;
     size_t maxTexts = 1'000'000;
+    size_t maxTextBytes = size_t{64} << 20; // of all texts placed, every insertion counted
+    size_t maxEntities = 2'000'000;         // entities of the kinds drawn, as the file is read
     size_t maxVisits = 20'000'000;
     int maxNesting = 16;
     long long maxArray = 10'000;

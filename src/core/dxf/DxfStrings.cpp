@@ -42,9 +42,25 @@ bool hexDigits(std::string_view s, size_t at, size_t count, uint32_t& value)
 
 } // namespace
 
-std::string decodeText(std::string_view raw, bool utf8File)
+int codePageOf(std::string_view dwgCodePage)
 {
-    const std::string text = utf8File || isValidUtf8(raw) ? std::string(raw) : cp1252ToUtf8(raw);
+    int page = 0;
+    if (dwgCodePage.size() > 5 && dwgCodePage.size() <= 10 &&
+        (dwgCodePage.starts_with("ANSI_") || dwgCodePage.starts_with("ansi_"))) {
+        for (const char c : dwgCodePage.substr(5)) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) {
+                return 1252;
+            }
+            page = page * 10 + (c - '0');
+        }
+        return page;
+    }
+    return 1252;
+}
+
+std::string decodeText(std::string_view raw, int codePage)
+{
+    const std::string text = isValidUtf8(raw) ? std::string(raw) : decodeCodePage(raw, codePage);
     if (text.find("\\U+") == std::string::npos && text.find("\\u+") == std::string::npos) {
         return text;
     }

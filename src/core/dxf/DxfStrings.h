@@ -1,7 +1,8 @@
 // Texts of a DXF file as the program shows them.
 //
-// Files before release 2007 ("AC1021") are in the drawing's code page (taken as
-// Windows-1252, unless the bytes already form UTF-8), later ones in UTF-8. Both may
+// Files before release 2007 ("AC1021") are in the drawing's code page ($DWGCODEPAGE,
+// "ANSI_1252" and the like), unless the bytes already form UTF-8; later ones in UTF-8,
+// and a text whose bytes are not valid UTF-8 is read in the code page too. Both may
 // carry characters as \U+XXXX escapes. Single-line texts use the control codes %%d
 // (degree), %%p (plus-minus), %%c (diameter), %%% and %%nnn, and the underline and
 // overline switches %%u and %%o, which are dropped. Multi-line texts carry
@@ -15,9 +16,13 @@
 
 namespace norvak::dxf {
 
-// A text value as UTF-8: decoded from the code page when `utf8File` is false and the
-// bytes are not UTF-8, with \U+XXXX escapes replaced.
-std::string decodeText(std::string_view raw, bool utf8File);
+// A text value as UTF-8: as it is when its bytes are valid UTF-8, else decoded from
+// the Windows code page `codePage`; \U+XXXX escapes replaced.
+std::string decodeText(std::string_view raw, int codePage);
+
+// The Windows code page a $DWGCODEPAGE value names ("ANSI_1250" gives 1250); 1252 for
+// any other value.
+int codePageOf(std::string_view dwgCodePage);
 
 // A single-line text (TEXT, ATTRIB) with its %% codes resolved.
 std::string plainText(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "core/photometry/Catalogue.h"
 
 #include "core/app/Numbers.h"
+#include "core/photometry/CatalogueJournal.h"
 
 #include <fmt/format.h>
 
@@ -132,6 +133,11 @@ CatalogueTableNames catalogueTableNames(int language)
 bool Catalogue::open(const CatalogueConfig& config, std::string& error)
 {
     close();
+    // An import that was killed is completed or undone before anything is read, so
+    // that rows and photometric files describe the same luminaires.
+    if (!completeInterruptedImport(config.directory, error)) {
+        return false;
+    }
     const std::string lumiPath = joinPath(config.directory, config.lumiTable);
     const std::string lampPath = joinPath(config.directory, config.lampTable);
     for (const auto& path : {lumiPath, lampPath}) {

@@ -1,5 +1,7 @@
 #include "core/photometry/CatalogueImport.h"
 
+#include "core/photometry/CatalogueJournal.h"
+
 #include "core/app/AtomicFile.h"
 #include "core/app/Company.h"
 #include "core/app/IniFile.h"
@@ -405,30 +407,6 @@ bool planCatalogueImport(const std::vector<std::string>& definitionFiles, Catalo
 
 namespace {
 
-// One output file on its way in: written first to a temporary beside its target, the
-// old file (if any) kept under a second name until the import is committed.
-struct StagedFile
-{
-    std::string target;
-    std::string temporary;
-    std::string backup;  // empty when there was no old file
-    bool placed = false; // the temporary has been renamed over the target
-};
-
-// A new unique name ".<name>.XXXXXX" beside `target` (the shape the atomic writer
-// treats as a leftover of a killed save); false with errno set when none can be made.
-bool uniqueSibling(const std::string& target, std::string& name)
-{
-    const std::filesystem::path p(target);
-    name = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 bool writeAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
@@ -445,30 +423,12 @@ bool writeAll(int fd, const std::string& bytes)
     return ::fsync(fd) == 0;
 }
 
-// Puts every placed file back as it was and removes every temporary and backup.
-void undo(std::vector<StagedFile>& files)
-{
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (it->placed) {
-            if (!it->backup.empty()) {
-                std::rename(it->backup.c_str(), it->target.c_str());
-            } else {
-                ::unlink(it->target.c_str());
-            }
-        }
-        for (const std::string* name : {&it->temporary, &it->backup}) {
-            if (!name->empty()) {
-                ::unlink(name->c_str());
-            }
-        }
-    }
-}
-
 } // namespace
 
 bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirectories& dirs,
                           std::string& error, const ImportStepHook& step)
 {
+    namespace fs = std::filesystem;
     const auto directoryOf = [&](CatalogueDirectory d) {
         return d == CatalogueDirectory::Matrices ? dirs.matrices
                : d == CatalogueDirectory::Images ? dirs.images
@@ -476,85 +436,102 @@ bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirect
     };
     for (const auto& dir : {dirs.matrices, dirs.images, dirs.descriptions}) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        fs::create_directories(dir, ec);
         if (ec) {
             error = fmt::format("{}: {}", dir, ec.message());
             return false;
         }
     }
     const auto allowed = [&](const char* what, const std::string& name) { return !step || step(what, name); };
-    const auto failed = [&](const std::string& path, const char* what) {
-        error = fmt::format("{}: {}: {}", path, what, errno != 0 ? std::strerror(errno) : "refused");
-        return false;
+    const auto refused = [](const std::string& path, const char* what) {
+        return fmt::format("{}: {}: {}", path, what, errno != 0 ? std::strerror(errno) : "refused");
     };
 
-    // 1. Every new file to a temporary beside its target; nothing is replaced yet.
-    std::vector<StagedFile> files;
-    for (const auto& file : plan.files) {
-        StagedFile staged;
-        staged.target = (std::filesystem::path(directoryOf(file.directory)) / file.name).string();
-        errno = 0;
-        bool written = false;
-        if (allowed("write", staged.target) && uniqueSibling(staged.target, staged.temporary)) {
-            const int fd = ::open(staged.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd >= 0) {
-                written = writeAll(fd, file.bytes) && ::fchmod(fd, 0644) == 0;
-                written = ::close(fd) == 0 && written;
-            }
-        }
-        const int saved = errno;
-        files.push_back(std::move(staged));
-        if (!written) {
-            undo(files);
-            errno = saved;
-            return failed(files.back().target, "cannot be written");
-        }
+    // One import at a time; what a killed one left is completed or undone first.
+    CatalogueImportLock lock;
+    const std::vector<std::string> folders{dirs.matrices, dirs.images, dirs.descriptions};
+    std::uint32_t mark = 0;
+    if (!lock.acquire(dirs.matrices, true, error) ||
+        !recoverCatalogueImportLocked(dirs.matrices, folders, error) ||
+        !readCatalogueMark(dirs.matrices, mark, error)) {
+        return false;
     }
 
-    // 2. Inside the database transaction: the old files aside, the new ones in place. A
-    // failure of any step, or of the commit, puts every file back as it was.
-    const bool ok = updateCatalogue(dirs.matrices, plan.update, error, [&](std::string& reason) {
-        for (StagedFile& f : files) {
-            errno = 0;
-            std::error_code ec;
-            if (std::filesystem::exists(f.target, ec)) {
-                if (!allowed("keep", f.target) || !uniqueSibling(f.target, f.backup) ||
-                    std::rename(f.target.c_str(), f.backup.c_str()) != 0) {
-                    reason = fmt::format("{}: cannot be kept aside: {}", f.target,
-                                         errno != 0 ? std::strerror(errno) : "refused");
+    // 1. The record of every file this import places, before anything is written: from
+    // here on, a kill at any moment is completed or undone by whoever comes next.
+    ImportJournal journal;
+    journal.mark = newCatalogueMark(mark);
+    const std::string token = fmt::format("{:08x}", newCatalogueMark(0));
+    for (const auto& file : plan.files) {
+        JournalFile& f = journal.files.emplace_back();
+        const fs::path target = fs::absolute(fs::path(directoryOf(file.directory)) / file.name);
+        f.target = target.string();
+        f.temporary = (target.parent_path() / ("." + file.name + ".new-" + token)).string();
+        f.backup = (target.parent_path() / ("." + file.name + ".old-" + token)).string();
+        std::error_code ec;
+        f.hadOld = fs::exists(fs::symlink_status(target, ec));
+    }
+    errno = 0;
+    if (!allowed("journal", dirs.matrices)) {
+        error = refused(importJournalPath(dirs.matrices), "cannot be written");
+        return false;
+    }
+    if (!writeImportJournal(dirs.matrices, journal, error)) {
+        return false;
+    }
+
+    // 2. Every new file to its temporary beside its target; nothing is replaced yet.
+    // 3. Inside the transaction of the eight table files: the old files aside, the new
+    // ones in place, and the commit, which also sets the mark.
+    // 4. Completed or undone as the mark says, exactly as after a kill.
+    bool ok = true;
+    for (size_t i = 0; i < plan.files.size() && ok; ++i) {
+        const JournalFile& f = journal.files[i];
+        errno = 0;
+        ok = false;
+        if (allowed("write", f.target)) {
+            const int fd = ::open(f.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ok = writeAll(fd, plan.files[i].bytes);
+                ok = ::close(fd) == 0 && ok;
+            }
+        }
+        if (!ok) {
+            error = refused(f.target, "cannot be written");
+        }
+    }
+    if (ok) {
+        CatalogueUpdate update = plan.update;
+        update.mark = journal.mark;
+        ok = updateCatalogue(dirs.matrices, update, error, [&](std::string& reason) {
+            for (const JournalFile& f : journal.files) {
+                errno = 0;
+                if (f.hadOld && (!allowed("keep", f.target) || std::rename(f.target.c_str(), f.backup.c_str()) != 0)) {
+                    reason = refused(f.target, "cannot be kept aside");
+                    return false;
+                }
+                if (!allowed("place", f.target) || std::rename(f.temporary.c_str(), f.target.c_str()) != 0) {
+                    reason = refused(f.target, "cannot be replaced");
                     return false;
                 }
             }
-            if (!allowed("place", f.target) || std::rename(f.temporary.c_str(), f.target.c_str()) != 0) {
-                reason = fmt::format("{}: cannot be replaced: {}", f.target,
-                                     errno != 0 ? std::strerror(errno) : "refused");
-                // The old file goes back at once: it is no longer where it belongs.
-                if (!f.backup.empty()) {
-                    std::rename(f.backup.c_str(), f.target.c_str());
-                    f.backup.clear();
-                }
+            errno = 0;
+            if (!allowed("commit", dirs.matrices)) {
+                reason = fmt::format("{}: the commit was refused", dirs.matrices);
                 return false;
             }
-            f.temporary.clear();
-            f.placed = true;
-        }
-        if (!allowed("commit", dirs.matrices)) {
-            reason = fmt::format("{}: the commit was refused", dirs.matrices);
-            return false;
-        }
-        return true;
-    });
-    if (!ok) {
-        undo(files);
+            return true;
+        });
+    }
+    if (ok) {
+        allowed("clean", dirs.matrices); // after the commit nothing can be refused
+    }
+    std::string cleanError;
+    if (!recoverCatalogueImportLocked(dirs.matrices, folders, cleanError) && ok) {
+        error = cleanError;
         return false;
     }
-    // 3. Committed: the old files are no longer needed.
-    for (const StagedFile& f : files) {
-        if (!f.backup.empty()) {
-            ::unlink(f.backup.c_str());
-        }
-    }
-    return true;
+    return ok;
 }
 
 std::string rtfDocument(const std::string& title, const std::vector<std::string>& paragraphs,

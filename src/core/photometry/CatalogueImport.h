@@ -81,16 +81,21 @@ struct CatalogueImportOptions
 bool planCatalogueImport(const std::vector<std::string>& definitionFiles, CatalogueImportPlan& plan,
                          std::string& error, const CatalogueImportOptions& options = {});
 
-// Called before each step of applying an import with the step ("write" a new file to
-// its temporary, "keep" an old file aside, "place" a new file, "commit") and the path
-// it concerns; false makes that step fail. For tests, which inject failures with it.
+// Called before each step of applying an import with the step ("journal": the record
+// of the import; "write" a new file to its temporary; "keep" an old file aside;
+// "place" a new file; "commit"; "clean", after the commit, whose answer is ignored)
+// and the path it concerns; false makes that step fail. For tests, which inject
+// failures and kills with it.
 using ImportStepHook = std::function<bool(const char* step, const std::string& path)>;
 
-// Writes the plan, all or nothing, across the databases and the files: every output
-// file goes to a temporary beside its target first; then, inside the transaction of the
-// eight table files of `dirs.matrices`, the old files are moved aside and the new ones
-// renamed into place, and the rows are committed. When any step or the commit fails,
-// every old file is put back, the rows are rolled back and no temporary remains.
+// Writes the plan, all or nothing, across the databases and the files, safe against a
+// kill at any moment (CatalogueJournal.h): what an earlier import left is completed or
+// undone first; a record of the import is written; every output file goes to a
+// temporary beside its target; then, inside the transaction of the eight table files
+// of `dirs.matrices`, the old files are moved aside, the new ones renamed into place,
+// and the rows and the catalogue's mark are committed. Then, and after a failure or a
+// kill alike, the record decides: committed, the old files are removed; not, they are
+// put back. No temporary remains.
 bool applyCatalogueImport(const CatalogueImportPlan& plan, const CatalogueDirectories& dirs,
                           std::string& error, const ImportStepHook& step = {});
 

@@ -117,6 +117,9 @@ bool updateCatalogue(const std::string& directory, const CatalogueUpdate& update
             reason = fmt::format("{}: {}", path(catalogueTableNames(i + 1).lumi), reason);
         }
     }
+    if (ok && update.mark != 0) {
+        ok = db.exec(fmt::format("PRAGMA main.user_version = {};", update.mark), reason);
+    }
     if (ok && beforeCommit) {
         ok = beforeCommit(reason);
     }

@@ -5,6 +5,7 @@
 #include "core/photometry/Catalogue.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct CatalogueUpdate
     std::array<std::vector<CatalogueRow>, 4> luminaires;
     // Empties both tables of every language first, so the files hold exactly these rows.
     bool replaceAll = false;
+    // When not 0, the mark the commit gives the catalogue (SQLite's user version of the
+    // Spanish luminaire file), by which an interrupted import is later known to have
+    // been committed or not.
+    std::uint32_t mark = 0;
 };
 
 // Writes `update` into the eight table files in `directory`, creating missing files

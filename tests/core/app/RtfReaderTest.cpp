@@ -212,6 +212,44 @@ TEST(RtfReader, StopsAtTheSizeLimits)
     EXPECT_FALSE(doc.complete);
 }
 
+// A 262 KB description whose font table names a 150 KB family and whose text changes
+// format at every word: each run carries at most the family's first bytes, so what
+// the document holds stays in proportion to the input. Runs beyond their limit are
+// not read.
+TEST(RtfReader, LongFamilyNamesAndManyFormatChangesStayInProportion)
+{
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss " + std::string(150 * 1024, 'F') + ";}}\\f0 ";
+    int changes = 0;
+    while (rtf.size() < 262 * 1024) {
+        rtf += "{\\b a}b";
+        ++changes;
+    }
+    rtf += "}";
+    const RtfDocument doc = readRtf(rtf);
+    EXPECT_TRUE(doc.complete);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    const auto& runs = doc.paragraphs[0].runs;
+    EXPECT_EQ(runs.size(), 2u * static_cast<size_t>(changes));
+    size_t family = 0;
+    for (const RtfRun& run : runs) {
+        ASSERT_EQ(run.format.family.size(), RtfLimits{}.maxFamilyBytes); // the first bytes of the name
+        ASSERT_EQ(run.format.family, std::string(RtfLimits{}.maxFamilyBytes, 'F'));
+        family += run.format.family.size();
+    }
+    EXPECT_LE(family, rtf.size() * 10);
+
+    RtfLimits limits;
+    limits.maxRuns = 1000;
+    const RtfDocument cut = readRtf(rtf, limits);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(cut.paragraphs.at(0).runs.size(), 1000u);
+
+    // A family name in another code page is cut on a whole character.
+    const RtfDocument accented =
+        readRtf("{\\rtf1{\\fonttbl{\\f0 " + std::string(63, 'a') + "\\'e9\\'e9;}}\\f0 x}");
+    EXPECT_EQ(accented.paragraphs.at(0).runs.at(0).format.family, std::string(63, 'a'));
+}
+
 TEST(RtfReader, BinaryGarbageAfterTheHeaderReadsWithinTheLimits)
 {
     std::mt19937 random(12345);

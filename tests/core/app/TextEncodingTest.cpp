@@ -22,6 +22,8 @@ TEST(TextEncoding, WrittenTextsReadBackUnchanged)
          "Łódź",
          false},
         {"empty", "", true},
+        // In Windows-1252 these bytes would begin like a byte-order mark and be dropped.
+        {"begins with the characters of a byte-order mark", "ï»¿Peñíscola", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,4 +32,18 @@ TEST(TextEncoding, WrittenTextsReadBackUnchanged)
         std::string cp;
         EXPECT_EQ(utf8ToCp1252(c.text, cp) && bytes == cp, c.cp1252);
     }
+}
+
+// Files written in Windows-1252 by older systems whose text begins with "ï»¿": the three
+// bytes are text there, not a byte-order mark, since what follows is not UTF-8.
+TEST(TextEncoding, ByteOrderMarkOnlyBeforeUtf8)
+{
+    EXPECT_EQ(decodeFileText("\xEF\xBB\xBF"
+                             "Pe\xF1"
+                             "a"),
+              "ï»¿Peña");
+    EXPECT_EQ(decodeFileText("\xEF\xBB\xBF"
+                             "Peña"),
+              "Peña");
+    EXPECT_EQ(decodeFileText("\xEF\xBB\xBF"), "");
 }

@@ -28,6 +28,12 @@ TEST(OptimiserRanges, ReadValuesRangesAndLists)
         {"12;8;10;8", OptimiserField::Height, {8, 10, 12}},
         {"-1;0", OptimiserField::Setback, {-1, 0}},
         {"0:90:45", OptimiserField::Tilt, {0, 45, 90}},
+        // Steps far below the numbers' precision, or below the hair allowed at MAX:
+        // MIN once, at once.
+        {"1e300:1e300:1", OptimiserField::Height, {1e300}},
+        {"0:0:1e-300", OptimiserField::Arm, {0}},
+        {"1e9:1e9:1e-6", OptimiserField::Height, {1e9}},
+        {"1e17:1e17:1", OptimiserField::Height, {1e17}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -36,6 +42,12 @@ TEST(OptimiserRanges, ReadValuesRangesAndLists)
         ASSERT_TRUE(parseOptimiserValues(k.text, 9.5, k.field, values, message)) << message;
         EXPECT_EQ(values, k.values);
     }
+    // 999 steps: 1000 values, the most a range may have.
+    std::vector<double> values;
+    std::string message;
+    ASSERT_TRUE(parseOptimiserValues("313:5308:5", 1, OptimiserField::Spacing, values, message)) << message;
+    ASSERT_EQ(values.size(), 1000u);
+    EXPECT_EQ(values.back(), 5308);
 }
 
 TEST(OptimiserRanges, RefusalsNameTheField)
@@ -58,6 +70,10 @@ TEST(OptimiserRanges, RefusalsNameTheField)
         {"ten", OptimiserField::Height, "Height: is not a number, a range MIN:MAX:STEP or a list A;B;C"},
         {"8:12", OptimiserField::Height, "Height: is not a number, a range MIN:MAX:STEP or a list A;B;C"},
         {"0:2000:1", OptimiserField::Setback, "Distance to carriageway: too many values (at most 1000)"},
+        // 1000 steps are 1001 values.
+        {"313:5313:5", OptimiserField::Spacing, "Spacing: too many values (at most 1000)"},
+        {"0:1e300:1", OptimiserField::Height, "Height: too many values (at most 1000)"},
+        {"-1e308:1e308:1", OptimiserField::Setback, "Distance to carriageway: too many values (at most 1000)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -73,6 +89,14 @@ TEST(OptimiserRanges, RefusalsNameTheField)
     ASSERT_TRUE(parseOptimiserLuminaires(" VL-ST-60, VL-WD-90;VL-ST-60 ", codes, message));
     EXPECT_EQ(codes, (std::vector<std::string>{"VL-ST-60", "VL-WD-90"}));
     EXPECT_FALSE(parseOptimiserLuminaires(" , ;", codes, message));
+    // Long lists are read in time in proportion to their length, each code once.
+    std::string many;
+    for (int i = 0; i < 30000; ++i) {
+        many += "L" + std::to_string(i % 20000) + ",";
+    }
+    ASSERT_TRUE(parseOptimiserLuminaires(many, codes, message));
+    ASSERT_EQ(codes.size(), 20000u);
+    EXPECT_EQ(codes[19999], "L19999");
     EXPECT_EQ(message, "Candidate luminaires: choose at least one luminaire");
 }
 

@@ -376,6 +376,108 @@ TEST(DxfReader, LimitsStopRunawayDrawings)
     EXPECT_THAT(ReadDxf(text, "big.dxf", 0, small).message, testing::HasSubstr(TextOf(5809)));
 }
 
+// Real-world drawings and their sizes in metres, worked out by hand from their
+// geometry: a release-2018 plan in millimetres whose multi-line text carries an
+// embedded object (group 101) that repeats placement codes of its own, and the
+// reader's other fixtures.
+TEST(DxfReader, DrawingsMeasureTheirGeometry)
+{
+    const struct
+    {
+        const char* file;
+        double x, y; // metres
+        size_t texts;
+        double tolerance = 1e-4; // arcs are drawn as chords
+    } cases[] = {
+        {"r12-site.dxf", 50, 25, 1},
+        {"r2018-site.dxf", 30, 14, 2},
+        {"r2018-mtext-embedded.dxf", (8011 - 566) / 1000.0, (4200 + 326) / 1000.0, 2},
+        // A unit circle's arc from 0 to the end parameter less whole turns:
+        // 1e7 - 1591549 turns = 2.70754 (past the top), 1e17 gives 1.23968.
+        {"ellipse-end-1e7.dxf", 1 - std::cos(2.707543636712053), 1, 0, 2e-3},
+        {"ellipse-end-1e17.dxf", 1 - std::cos(1.2396830954246951), std::sin(1.2396830954246951), 0, 2e-3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DxfLoadResult r = LoadDxf(kData + c.file);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_NEAR(r.drawing->size.x, c.x, c.tolerance);
+        EXPECT_NEAR(r.drawing->size.y, c.y, c.tolerance);
+        EXPECT_EQ(r.drawing->texts.size(), c.texts);
+    }
+    // The text keeps its own placement: 250 mm high, lines 5/3 of that apart, along x.
+    const DxfLoadResult r = LoadDxf(kData + "r2018-mtext-embedded.dxf");
+    ASSERT_TRUE(r.ok);
+    const DxfDrawing& d = *r.drawing;
+    EXPECT_EQ(d.texts[0].text, "Acceso");
+    EXPECT_EQ(d.texts[1].text, "norte");
+    EXPECT_THAT(d.texts[0].anchor, Near((1000 - 566) / 1000.0, (2000 + 326) / 1000.0, 1e-4));
+    EXPECT_THAT(d.texts[1].anchor, Near((1000 - 566) / 1000.0, (2000 + 326 - 250 * 5 / 3.0) / 1000.0, 1e-4));
+    EXPECT_NEAR(d.texts[0].height, 0.25, 1e-6);
+    EXPECT_THAT(d.texts[0].direction, Near(1, 0, 1e-6));
+    // An ellipse whose end parameter is far beyond a turn is drawn within one turn.
+    for (const char* file : {"ellipse-end-1e7.dxf", "ellipse-end-1e17.dxf"}) {
+        const DxfLoadResult e = LoadDxf(kData + file);
+        ASSERT_TRUE(e.ok) << file;
+        ASSERT_EQ(e.drawing->primitives.size(), 1u);
+        EXPECT_LE(e.drawing->primitives[0].count, 361u) << file;
+    }
+}
+
+// Texts of release 2007 and later are UTF-8, but bytes that are not are read in the
+// drawing's code page rather than passed on; older drawings are read in their own.
+TEST(DxfReader, TextsAreDecodedByTheirRelease)
+{
+    const struct
+    {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"r2007-text-not-utf8.dxf", "Espa\xC3\xB1" "a\xC3\xBF"},
+        {"r12-text-cp1251.dxf", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"}, // Москва
+    };
+    for (const auto& c : cases) {
+        const DxfLoadResult r = LoadDxf(kData + c.file);
+        ASSERT_TRUE(r.ok) << r.message;
+        ASSERT_EQ(r.drawing->texts.size(), 1u);
+        EXPECT_EQ(r.drawing->texts[0].text, c.text) << c.file;
+    }
+}
+
+// What a file holds is bounded as it is read: the bytes of texts that every insertion
+// places again, and the number of entities; entities of kinds that are not drawn cost
+// nothing.
+TEST(DxfReader, TextBytesAndEntitiesAreBoundedAsTheFileIsRead)
+{
+    // 1 KB of text in a block inserted 100 x 100 by a block inserted 10 x 10: a
+    // gigabyte of text from a file of 1.3 KB.
+    const DxfLoadResult copies = LoadDxf(kData + "bomb-text-copies.dxf");
+    EXPECT_FALSE(copies.ok);
+    EXPECT_THAT(copies.message, testing::HasSubstr(TextOf(5806)));
+
+    std::string unknown;
+    for (int i = 0; i < 500'000; ++i) {
+        unknown += "0\nX\n";
+    }
+    DxfReadLimits few;
+    few.maxEntities = 10;
+    const auto points = [](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            out += "0\nPOINT\n10\n" + std::to_string(i) + "\n20\n0\n";
+        }
+        return out;
+    };
+    const std::string entities = dxfPairs({{0, "SECTION"}, {2, "ENTITIES"}});
+    const std::string end = dxfPairs({{0, "ENDSEC"}, {0, "EOF"}});
+    const DxfLoadResult kept = ReadDxf(entities + unknown + points(10) + end, "many.dxf", 0, few);
+    ASSERT_TRUE(kept.ok) << kept.message;
+    EXPECT_EQ(kept.drawing->primitives.size(), 10u);
+    const DxfLoadResult tooMany = ReadDxf(entities + points(11) + end, "many.dxf", 0, few);
+    EXPECT_FALSE(tooMany.ok);
+    EXPECT_THAT(tooMany.message, testing::HasSubstr(TextOf(5806)));
+}
+
 TEST(DxfReader, AMissingFileIsNamed)
 {
     const DxfLoadResult r = LoadDxf(kData + "no-such-plan.dxf");

@@ -4,13 +4,16 @@
 #include "core/app/Company.h"
 #include "core/photometry/Catalogue.h"
 #include "core/photometry/CatalogueImport.h"
+#include "core/photometry/SqliteDb.h"
 #include "core/photometry/Tabla.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace norvak;
 using namespace norvak::testing;
@@ -186,6 +189,23 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& root)
     return files;
 }
 
+// The names whose contents differ between two states, for a short failure message.
+std::string differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
+{
+    std::string out;
+    for (const auto& [name, bytes] : a) {
+        if (!b.contains(name) || b.at(name) != bytes) {
+            out += " " + name;
+        }
+    }
+    for (const auto& [name, bytes] : b) {
+        if (!a.contains(name)) {
+            out += " +" + name;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
@@ -224,7 +244,8 @@ TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
             break;
         }
         SCOPED_TRACE(failedStep);
-        EXPECT_EQ(snapshot(root), before); // rows, tables, descriptions, pictures; no temporaries
+        const auto now = snapshot(root);
+        EXPECT_TRUE(now == before) << differences(before, now); // rows, tables, descriptions, pictures; no temporaries
         ASSERT_LT(failAt, 100);
     }
     // Every file written and placed, every old one kept aside, and the commit: a failure
@@ -237,7 +258,7 @@ TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
         existing += before.contains(sub + f.name) ? 1 : 0;
     }
     EXPECT_EQ(existing, 7); // the two tables and their companions, and three descriptions
-    EXPECT_EQ(steps, 2 * static_cast<int>(plan.files.size()) + existing + 1);
+    EXPECT_EQ(steps, 2 * static_cast<int>(plan.files.size()) + existing + 2); // and the record
     const auto after = snapshot(root);
     EXPECT_NE(after.at("Descripciones/FX-DOWNING.RTF"), before.at("Descripciones/FX-DOWNING.RTF"));
     EXPECT_EQ(after.at("Imagenes/FX-DOWN-F.jpg"), "a new picture");
@@ -248,6 +269,132 @@ TEST(CatalogueImport, AFailureAtAnyStepLeavesEveryDatabaseAndFileAsItWas)
     Catalogue catalogue;
     ASSERT_TRUE(catalogue.open({dirs.matrices}, error)) << error;
     EXPECT_TRUE(catalogue.findByCode("FX-NEW"));
+}
+
+namespace {
+
+// What a user of the catalogue finds under `root`: every file with its bytes, except
+// the table files, which stand for their rows (their bytes carry the commit mark).
+std::map<std::string, std::string> catalogueState(const std::filesystem::path& root)
+{
+    std::map<std::string, std::string> state = snapshot(root);
+    for (auto& [name, bytes] : state) {
+        if (!name.ends_with(".DB")) {
+            continue;
+        }
+        SqliteDb db;
+        std::string error;
+        const bool lumi = std::filesystem::path(name).filename().string().starts_with("LUMI");
+        SqliteStatement rows;
+        if (db.open((root / name).string(), true, error)) {
+            rows = db.prepare(lumi ? "SELECT * FROM LUMI ORDER BY CODIGO" : "SELECT * FROM LAMP ORDER BY IdLAMP",
+                              error);
+        }
+        bytes = error;
+        while (rows.valid() && rows.step() == SQLITE_ROW) {
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                bytes += rows.columnText(c) + "|";
+            }
+            bytes += "\n";
+        }
+    }
+    return state;
+}
+
+void copyTree(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+} // namespace
+
+// The import is killed (SIGKILL, in a child process) before each of its steps in turn;
+// the next opening of the catalogue then finds the old catalogue or the new one, rows
+// and files alike, and nothing else: no temporary, no backup, no record, no journal.
+TEST(CatalogueImport, AKillAtAnyStepLeavesTheOldOrTheNewCatalogue)
+{
+    const auto base = scratchDir("import-kill-base");
+    std::string error;
+    ASSERT_TRUE(importInto({kFixtures + "defs.ini"}, directoriesIn(base), error)) << error;
+    std::string defs = bytesOf(kFixtures + "defs.ini");
+    defs.replace(defs.find("TEXTO_EN=Test optic."), 20, "TEXTO_EN=Other optic");
+    defs.replace(defs.find("FOTOMETRIA=fx-down.ldt"), 22, "FOTOMETRIA=" + kFixtures + "fx-area.ies");
+    defs.replace(defs.find("FOTOMETRIA=fx-area.ies"), 22, "FOTOMETRIA=" + kFixtures + "fx-area.ies");
+    defs += "\n[LUMI FX-NEW]\nIdLAMP=1\nFOTOMETRIA=" + kFixtures + "fx-down.ldt\nTEXTO=Nueva.\n";
+    CatalogueImportPlan plan;
+    ASSERT_TRUE(planCatalogueImport({writeText(scratchDir("import-kill-defs") / "second.ini", defs)}, plan, error))
+        << error;
+    plan.files.push_back({CatalogueDirectory::Images, "FX-DOWN-F.jpg", "a new picture"});
+    // Leftovers of saves and imports killed by earlier versions, and a super-journal
+    // SQLite no longer needs: the next import removes them.
+    writeText(base / "Matrices" / ".FX-DOWN.TAB.a1B2c3", "old temporary");
+    writeText(base / "Descripciones" / ".FX-DOWN.rtf.Zz09Yx", "old backup");
+    writeText(base / "Matrices" / "LUMI.DB-mj1A2B3C9D4", "");
+    const auto before = catalogueState(base);
+
+    // The steps of a complete import, and what it leaves.
+    const auto done = scratchDir("import-kill-done");
+    copyTree(base, done);
+    std::vector<std::string> steps;
+    ASSERT_TRUE(applyCatalogueImport(plan, directoriesIn(done), error, [&](const char* what, const std::string& path) {
+        steps.push_back(std::string(what) + " " + std::filesystem::path(path).filename().string());
+        return true;
+    })) << error;
+    auto after = catalogueState(done);
+    for (const char* leftover : {"Matrices/.FX-DOWN.TAB.a1B2c3", "Descripciones/.FX-DOWN.rtf.Zz09Yx",
+                                 "Matrices/LUMI.DB-mj1A2B3C9D4"}) {
+        EXPECT_FALSE(after.contains(leftover)) << leftover;
+    }
+    // The old catalogue as it reads once the leftovers are gone.
+    auto old = before;
+    for (const char* leftover : {"Matrices/.FX-DOWN.TAB.a1B2c3", "Descripciones/.FX-DOWN.rtf.Zz09Yx",
+                                 "Matrices/LUMI.DB-mj1A2B3C9D4"}) {
+        old.erase(leftover);
+    }
+    ASSERT_FALSE(after == old);
+    ASSERT_EQ(steps.size(), 1 + 2 * plan.files.size() + 7 + 2); // record, write, keep 7, place, commit, clean
+
+    const auto root = scratchDir("import-kill");
+    const auto dirs = directoriesIn(root);
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (size_t killAt = 0; killAt < steps.size(); ++killAt) {
+        SCOPED_TRACE(steps[killAt]);
+        copyTree(base, root);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            size_t step = 0;
+            std::string ignored;
+            applyCatalogueImport(plan, dirs, ignored, [&](const char*, const std::string&) {
+                if (step++ == killAt) {
+                    ::raise(SIGKILL);
+                }
+                return true;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        // The next start opens the catalogue.
+        Catalogue catalogue;
+        ASSERT_TRUE(catalogue.open({dirs.matrices}, error)) << error;
+        const auto state = catalogueState(root);
+        if (state == old) {
+            ++oldSeen;
+        } else {
+            EXPECT_TRUE(state == after) << "from the old:" << differences(old, state)
+                                        << "\nfrom the new:" << differences(after, state);
+            ++newSeen;
+        }
+        // Killed after the commit: the new catalogue; before it: the old one.
+        EXPECT_EQ(state == after, steps[killAt].starts_with("clean"));
+    }
+    EXPECT_EQ(oldSeen, static_cast<int>(steps.size()) - 1);
+    EXPECT_EQ(newSeen, 1);
 }
 
 TEST(CatalogueImport, DefinitionFilesThatDefineNothingAreRefused)
