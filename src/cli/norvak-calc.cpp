@@ -456,7 +456,7 @@ public:
 
     static void zoneHeader(const TZona& z, int slot)
     {
-        std::puts(fmt::format("  {} {}: {}", label(20), slot, z.name).c_str());
+        std::puts(fmt::format("  {} {}: {}", label(20), slot + 1, z.name).c_str());
         if (!z.requirements.lightingClass.empty()) {
             std::puts(fmt::format("  {}: {}", TextOf(1037), z.requirements.lightingClass).c_str());
         }
@@ -688,7 +688,7 @@ int searchTilt(Project& p, const Options& o)
     StudyArrangement arrangement = arrangementFromStudy(study);
     const ZoneArrangement& record = arrangement.records[static_cast<size_t>(o.zone)];
     if (!record.inUse || record.code.starts_with("S")) {
-        std::fprintf(stderr, "norvak-calc: %s %d: %s\n", label(20).c_str(), o.zone, TextOf(1017).c_str());
+        std::fprintf(stderr, "norvak-calc: %s %d: %s\n", label(20).c_str(), o.zone + 1, TextOf(1017).c_str());
         return kRefused;
     }
     float length = 0;
@@ -720,7 +720,7 @@ int searchTilt(Project& p, const Options& o)
                         tables.number(e.zoneLuminance.uniformity, 2),
                         tables.number(e.studyIlluminance.average, 1, " lux")});
     }
-    std::puts(fmt::format("{} {}: {}", label(20), o.zone, study.zonas.zonas[static_cast<size_t>(o.zone)].name)
+    std::puts(fmt::format("{} {}: {}", label(20), o.zone + 1, study.zonas.zonas[static_cast<size_t>(o.zone)].name)
                   .c_str());
     printGrid(rows, "  ");
     if (!result.ok) {

@@ -386,7 +386,7 @@ OptimiserResult optimiseRoad(const OptimiserJob& job)
     const int slot = job.slot;
     if (slot < 0 || slot >= kMaxZones || !base.records[static_cast<size_t>(slot)].inUse ||
         base.records[static_cast<size_t>(slot)].code.starts_with("S")) {
-        result.message = fmt::format("{} {}: {}", CaptionOf(20), slot, TextOf(kTextNoRow));
+        result.message = fmt::format("{} {}: {}", CaptionOf(20), slot + 1, TextOf(kTextNoRow));
         return result;
     }
     bool anyClass = false;

@@ -37,7 +37,7 @@ std::string fieldCaption(ArrangementField field)
         {422, ""}, {410, ""}, {403, " X"}, {403, " Y"}, {318, " Y"}, {622, " X"}, {622, " Y"},
         {427, ""}, {426, ""}, {428, ""},   {420, ""},   {203, ""},   {417, ""},   {418, ""},
         {209, ""}, {211, ""}, {0, ""},     {884, " X"}, {884, " Y"}, {884, " Z"}, {409, ""},
-        {206, ""}, {717, ""}, {318, " X"},
+        {206, ""}, {717, ""}, {318, " X"}, {6706, ""},
     };
     const Caption& c = captions[static_cast<int>(field)];
     if (c.id == 0) {
@@ -88,6 +88,7 @@ struct ZoneNumbers
     float height = 0;
     float arm = 0;
     float tilt = 0;
+    float rotation = 0;
     float maintenance = 0;
     float flux = 0;
     float factorF = 0;
@@ -113,6 +114,7 @@ public:
             number(r_.height, ArrangementField::Height, n.height);
             number(r_.arm, ArrangementField::Arm, n.arm);
             number(r_.tilt, ArrangementField::Tilt, n.tilt);
+            optionalNumber(r_.rotation, ArrangementField::Rotation, n.rotation);
             number(r_.maintenance, ArrangementField::Maintenance, n.maintenance);
             number(r_.flux, ArrangementField::Flux, n.flux);
             number(r_.setback, ArrangementField::Setback, n.setback);
@@ -238,6 +240,14 @@ void buildZone(TZonas& zones, int slot, const ZoneArrangement& r, const ZoneNumb
     z.colMin = r.colMin;
 }
 
+// The orientation of a row's point: facing across the road from its side (90° from
+// the lower side, 270° from the upper one), turned by the row's rotation; in [0, 360).
+float rowAngle(bool lowerSide, float rotation)
+{
+    const float a = std::fmod((lowerSide ? 90.0f : 270.0f) + rotation, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
 // Lays out the row of light points of one zone from `firstX` up to `lastX`, the side
 // counter starting at the first point. Without settings (the preview) the points get
 // no photometric table and are all shown.
@@ -294,7 +304,7 @@ void buildRow(TPuntos& points, int slot, const ZoneArrangement& r, const ZoneNum
         const bool lowerSide = first == 'U' ? !upperFirst : first == 'T' ? upperFirst == even : even;
         const bool pairs = even && (first == 'B' || central);
         p.base.y = central ? centre : lowerSide ? lower : upper;
-        p.angles.z = lowerSide ? 90 : 270;
+        p.angles.z = rowAngle(lowerSide, n.rotation);
         if (pairs) {
             x -= spacing;
         }
@@ -467,6 +477,14 @@ StudyArrangement arrangementFromStudy(const TEstudio& study)
         r.maintenance = exactText(p->maintenance);
         r.flux = exactText(p->flux);
         r.tilt = exactText(p->tilt());
+        // The first point of a row stands on the side its code puts first.
+        const char first = r.code.empty() ? 'C' : r.code.front();
+        const bool upperFirst = r.code.size() > 1 && r.code[1] == 'S';
+        const bool firstLower = first == 'U' ? !upperFirst : first == 'T' ? upperFirst : true;
+        // The turn in (-180, 180]; none reads back as "0".
+        const float turn = rowAngle(firstLower, -p->angles.z);
+        const float rotation = turn == 0 ? 0.0f : 360.0f - turn > 180.0f ? -turn : 360.0f - turn;
+        r.rotation = std::fabs(rotation) < 1e-4f ? "0" : exactText(rotation);
         r.factorF = exactText(p->flashedArea);
         r.dimX = exactText(p->dimensions.x);
         r.dimY = exactText(p->dimensions.y);

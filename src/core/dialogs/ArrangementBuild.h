@@ -43,6 +43,11 @@ struct ZoneArrangement
     std::string height;
     std::string arm;
     std::string tilt;
+    // The row's turn about the vertical (degrees, counter-clockwise seen from above)
+    // added to the orientation its side gives every point; empty reads as 0. It turns
+    // a luminaire whose maker uses another plane convention. The study keeps it in the
+    // points' orientations, so it is read back from them.
+    std::string rotation;
     std::string maintenance;
     std::string flux;
     std::string factorF; // flashed area, m2
@@ -120,6 +125,7 @@ enum class ArrangementField
     LuminaireCode,
     PhotometricFile,
     GridPointsX,
+    Rotation,
 };
 
 // Outcome of an operation on the records. On failure `slot` and `field` say which

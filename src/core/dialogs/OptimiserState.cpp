@@ -34,7 +34,7 @@ std::vector<std::string> optimiserCells(const OptimiserCandidate& c, int languag
     std::string tightest = "-";
     if (c.tightest >= 0) {
         const RequirementCheck& r = c.checks[static_cast<size_t>(c.tightest)];
-        tightest = fmt::format("{} {}: {} {} %", CaptionOf(20), r.slot, r.figure, n(100 * r.margin, 1));
+        tightest = fmt::format("{} {}: {} {} %", CaptionOf(20), r.slot + 1, r.figure, n(100 * r.margin, 1));
     }
     return {c.luminaire,
             n(c.height, 2),
@@ -56,7 +56,7 @@ std::string optimiserChecksText(const OptimiserCandidate& c, int language)
     for (const RequirementCheck& r : c.checks) {
         // Illuminances with one decimal, TI whole, the rest with two.
         const int decimals = r.figure == "Eav" || r.figure == "Emin" ? 1 : r.figure == "TI" ? 0 : 2;
-        out += fmt::format("{}{} {}: {} {} {} {} ({}{} %)", out.empty() ? "" : "\n", CaptionOf(20), r.slot,
+        out += fmt::format("{}{} {}: {} {} {} {} ({}{} %)", out.empty() ? "" : "\n", CaptionOf(20), r.slot + 1,
                            r.figure, r.value == -1 ? "-" : n(r.value, decimals), r.maximum ? "≤" : "≥",
                            n(r.limit, decimals), r.margin >= 0 ? "+" : "", n(100 * r.margin, 1));
     }
@@ -86,7 +86,7 @@ std::vector<std::string> OptimiserState::zoneItems() const
     std::vector<std::string> items;
     for (int s : zones_) {
         items.push_back(
-            fmt::format("{} {}: {}", CaptionOf(20), s, study_.zonas.zonas[static_cast<size_t>(s)].name));
+            fmt::format("{} {}: {}", CaptionOf(20), s + 1, study_.zonas.zonas[static_cast<size_t>(s)].name));
     }
     return items;
 }
@@ -162,7 +162,7 @@ std::vector<std::string> OptimiserState::classLines() const
         if (classes.empty()) {
             continue;
         }
-        std::string line = fmt::format("{} {} ({}): {}", CaptionOf(20), s, z.name, classes);
+        std::string line = fmt::format("{} {} ({}): {}", CaptionOf(20), s + 1, z.name, classes);
         for (size_t k = 0; k < parts.size(); ++k) {
             line += (k == 0 ? " — " : ", ") + parts[k];
         }

@@ -58,6 +58,7 @@ constexpr TextMember kMembers[] = {
     {T::GridSpacingX, &ZoneArrangement::gridSpacingX, 2},
     {T::GridSpacingY, &ZoneArrangement::gridSpacingY, 2},
     {T::Name, &ZoneArrangement::name, -1},
+    {T::Rotation, &ZoneArrangement::rotation, 0},
 };
 static_assert(std::size(kMembers) == kArrangementTexts);
 
@@ -77,6 +78,7 @@ struct RowDefault
 };
 constexpr RowDefault kNoRowDefaults[] = {
     {T::Setback, 0.4, 2}, {T::Height, 0, 2}, {T::Arm, 0, 2}, {T::Tilt, 0, 0}, {T::Maintenance, 1, 2}, {T::Flux, 0, 2},
+    {T::Rotation, 0, 0},
 };
 
 // A slot's number field read as the dialog reads it.
@@ -197,6 +199,10 @@ ArrangementResult validateSlot(int slot, const ArrangementSlot& c, const std::st
                 return notNumber(n.field);
             }
         }
+        double rotation = 0;
+        if (!c[T::Rotation].value().empty() && !number(c[T::Rotation], rotation)) {
+            return notNumber(F::Rotation);
+        }
     }
     double q0 = 0;
     double observerX = 0;
@@ -210,10 +216,10 @@ ArrangementResult validateSlot(int slot, const ArrangementSlot& c, const std::st
     if (!number(c[T::ObserverY], observerY)) {
         return notNumber(F::ObserverY);
     }
-    double nx = 0;
+    double nx = 1;
     double ny = 0;
-    if (!TryParseDouble(nxText, nx) || nx != std::trunc(nx)) {
-        return refuse(slot, c, F::GridPointsX, TextOf(1021));
+    if (!nxText.empty() && (!TryParseDouble(nxText, nx) || nx != std::trunc(nx))) {
+        return refuse(slot, c, F::GridSpacingX, TextOf(1021));
     }
     if (!number(c[T::GridPointsY], ny) || ny != std::trunc(ny)) {
         return refuse(slot, c, F::GridPointsY, TextOf(1021));
@@ -277,11 +283,12 @@ ArrangementResult validateSlot(int slot, const ArrangementSlot& c, const std::st
     if (observerX < 0) {
         return notPositive(F::ObserverX);
     }
+    // NX is read-only: the X interdistance it follows is the field to mend.
     if (nx <= 0) {
-        return notPositive(F::GridPointsX);
+        return notPositive(F::GridSpacingX);
     }
     if (nx > kMaxGridCells) {
-        return tooMany(F::GridPointsX);
+        return tooMany(F::GridSpacingX);
     }
     if (ny <= 0) {
         return notPositive(F::GridPointsY);
@@ -362,6 +369,21 @@ void RoadArrangementState::activate(TEstudio& study, int language)
     }
     nx_ = heldNumber(arrangement.nx, 0, language);
     maintenance_ = study.zonas.maintenance;
+    // An observer standing in the middle of its zone follows it; one elsewhere was placed
+    // by the user. The file keeps three decimals, so a middle read back lies within
+    // half a millimetre of the computed one.
+    double y0 = 0;
+    for (int slot = kMaxZones - 1; slot >= 0; --slot) {
+        ArrangementSlot& copy = copies_[static_cast<size_t>(slot)];
+        double width = 0;
+        double observer = 0;
+        if (!copy.inUse || !number(copy[T::Width], width)) {
+            continue;
+        }
+        copy.observerFollows =
+            number(copy[T::ObserverY], observer) && std::abs(observer - (y0 + width / 2)) <= 1e-3;
+        y0 += width;
+    }
 
     if (first >= 0) {
         if (preselected_ >= 0 && preselected_ < kMaxZones) {
@@ -422,6 +444,31 @@ void RoadArrangementState::setTicked(int slot, bool ticked)
     refreshControls(ticked_[static_cast<size_t>(show)]);
 }
 
+void RoadArrangementState::followObservers()
+{
+    // From the lowest slot up: each zone in use starts where the ones below it end.
+    double y0 = 0;
+    for (int slot = kMaxZones - 1; slot >= 0; --slot) {
+        ArrangementSlot& c = copies_[static_cast<size_t>(slot)];
+        const bool shown = slot == shown_;
+        if (shown ? !ticked_[static_cast<size_t>(slot)] : !c.inUse) {
+            continue;
+        }
+        double width = 0;
+        if (!number(shown ? controls_[T::Width] : c[T::Width], width)) {
+            return;
+        }
+        if (c.observerFollows) {
+            const HeldText middle = heldNumber(fmt::format("{}", static_cast<float>(y0 + width / 2)), 1, language_);
+            c[T::ObserverY] = middle;
+            if (shown) {
+                controls_[T::ObserverY] = middle;
+            }
+        }
+        y0 += width;
+    }
+}
+
 void RoadArrangementState::showZone(int slot)
 {
     // The handlers below work on the slot being shown.
@@ -441,8 +488,12 @@ void RoadArrangementState::showZone(int slot)
             }
         } else {
             for (const ArrangementText t : {T::Spacing, T::InitialDistance, T::Setback, T::Height, T::Arm, T::Tilt,
-                                            T::Maintenance, T::Flux}) {
+                                            T::Maintenance, T::Flux, T::Rotation}) {
                 controls_[t] = c[t];
+            }
+            // A row from before rotations were kept is not turned.
+            if (controls_[T::Rotation].value().empty()) {
+                setNumber(T::Rotation, 0, 0);
             }
         }
         controls_[T::Width] = c[T::Width];
@@ -487,6 +538,8 @@ void RoadArrangementState::showZone(int slot)
         widthChanged();
         gridXChanged();
     }
+    // Zones ticked or widened since this one was stored may have moved it.
+    followObservers();
     updateTotalWidth();
 }
 
@@ -509,7 +562,7 @@ void RoadArrangementState::storeShownZone()
     for (const ArrangementText t : kLuminaireTexts) {
         c[t] = row ? controls_[t] : HeldText{};
     }
-    for (const ArrangementText t : {T::Flux, T::Maintenance, T::Height, T::Arm, T::Tilt}) {
+    for (const ArrangementText t : {T::Flux, T::Maintenance, T::Height, T::Arm, T::Tilt, T::Rotation}) {
         c[t] = row ? controls_[t] : HeldText{};
     }
     c.totalPower = row ? controls_.totalPower : 0;
@@ -620,6 +673,11 @@ void RoadArrangementState::edit(ArrangementText field, const std::string& text)
     case T::Spacing:
         lengthChanged();
         break;
+    case T::ObserverY:
+        if (shown_ >= 0) {
+            copies_[static_cast<size_t>(shown_)].observerFollows = false;
+        }
+        break;
     case T::GridSpacingX:
         gridXChanged();
         break;
@@ -669,6 +727,7 @@ void RoadArrangementState::widthChanged()
     }
     setNumber(T::ObserverY, y0 + width / 2, 1);
     copies_[static_cast<size_t>(shown_)][T::ObserverY] = controls_[T::ObserverY];
+    copies_[static_cast<size_t>(shown_)].observerFollows = true;
     const double across = std::clamp(std::trunc(width), 1.0, static_cast<double>(kMaxGridCells));
     controls_[T::GridPointsY] = {std::to_string(static_cast<int>(across)), {}};
     updateTotalWidth();
@@ -803,6 +862,7 @@ ArrangementResult RoadArrangementState::currentRecords(ArrangementRecords& recor
     if (shown_ >= 0 && ticked_[static_cast<size_t>(shown_)]) {
         storeShownZone();
     }
+    followObservers();
     lengthChanged();
     if (shown_ >= 0 && ticked_[static_cast<size_t>(shown_)]) {
         copies_[static_cast<size_t>(shown_)].length = length_;
@@ -882,17 +942,34 @@ ArrangementResult RoadArrangementState::accept(const ArrangementChecks& checks)
     if (!anyRow) {
         return {false, -1, ArrangementField::Width, TextOf(1017), "Error"};
     }
+    const auto refuseAt = [&](int slot, ArrangementResult r) {
+        selected_ = slot;
+        ready_ = false;
+        showZone(slot);
+        shown_ = slot;
+        ready_ = true;
+        refreshControls(ticked_[static_cast<size_t>(slot)]);
+        return r;
+    };
+    // The grid count along the road is common to every zone and follows the study
+    // length and the X interdistance: it is checked after every zone's own fields, so
+    // that a spacing of 0 (which leaves no length) is named where it was typed.
+    const int gridSlot = shown_ >= 0 && ticked_[static_cast<size_t>(shown_)] ? shown_ : -1;
     for (int slot = 0; slot < kMaxZones; ++slot) {
-        ArrangementResult r = validateSlot(slot, copies_[static_cast<size_t>(slot)], nx_.value(), checks);
+        ArrangementResult r = validateSlot(slot, copies_[static_cast<size_t>(slot)], {}, checks);
         if (!r.ok) {
-            selected_ = slot;
-            ready_ = false;
-            showZone(slot);
-            shown_ = slot;
-            ready_ = true;
-            refreshControls(ticked_[static_cast<size_t>(slot)]);
-            return r;
+            return refuseAt(slot, r);
         }
+    }
+    for (int slot = 0; slot < kMaxZones; ++slot) {
+        const ArrangementSlot& c = copies_[static_cast<size_t>(slot)];
+        if (!c.inUse || (gridSlot >= 0 && slot != gridSlot)) {
+            continue;
+        }
+        if (ArrangementResult r = validateSlot(slot, c, nx_.value(), checks); !r.ok) {
+            return refuseAt(slot, r);
+        }
+        break;
     }
     ArrangementResult r = apply(checks.settings);
     if (r.ok) {

@@ -63,6 +63,7 @@ enum class ArrangementText
     GridSpacingX, // aoEditInterDistX
     GridSpacingY, // aoEditInterDistY
     Name,         // txtNombre
+    Rotation,     // Giro: the row's turn about the vertical
     Count
 };
 inline constexpr int kArrangementTexts = static_cast<int>(ArrangementText::Count);
@@ -107,6 +108,10 @@ struct ArrangementSlot
     std::string code = "S";      // "S", "US", "UI", "B", "TS", "TI", "C"
     std::string direction = "1"; // "1" or "2"
     HeldText length;             // the study length when the slot was last stored
+    // The observer's y follows the middle of the zone wherever the zones below it put
+    // it; a y typed by the user (or read from a study where it is not the middle)
+    // stays as it is.
+    bool observerFollows = true;
     float totalPower = 0;
     ZoneColours colours{};
 
@@ -134,7 +139,7 @@ struct ArrangementChecks
 
 // Checks one working copy as OK does, in the order the dialog checks its fields; the
 // first failure names the slot and the field. `nx` is the common grid count along the
-// road. A slot not in use is valid.
+// road (empty: not checked). A slot not in use is valid.
 ArrangementResult validateSlot(int slot, const ArrangementSlot& copy, const std::string& nx,
                                const ArrangementChecks& checks);
 
@@ -169,7 +174,8 @@ public:
     // The user typed `text` into a field (or chose it in the surface list). A text
     // equal to the one shown changes nothing; another one replaces the value behind it
     // and runs the field's rule: the width and the initial distance recompute the
-    // observer's y and the grid points across; the spacing recomputes the study
+    // observer's y and the grid points across (and the observer follows the zone again
+    // wherever it ends up; a y typed stays as typed); the spacing recomputes the study
     // length; the grid interdistances the grid counts; a surface its q0; the name is
     // written to the study at once and `nameChanged` is set.
     void edit(ArrangementText field, const std::string& text);
@@ -287,6 +293,7 @@ private:
     void gridYChanged();
     void surfaceChanged();
     void updateTotalWidth();
+    void followObservers();
     void setNumber(ArrangementText field, double value, int decimals);
     std::string pattern(double value, int decimals) const;
     std::string rowCode() const;

@@ -9,6 +9,7 @@
 #include "core/dxf/DxfBackground.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/Catalogue.h"
+#include "core/photometry/LuminaireTarget.h"
 #include "core/requirements/RoadClassSelection.h"
 
 #include <algorithm>
@@ -449,16 +450,20 @@ float numberOr(const std::string& text, float fallback)
 }
 
 // Gives a point the luminaire of a catalogue row, as the study reader fills a chosen
-// luminaire: the power text is the lamp power and the polar picture is named after the
-// photometric file. A photometric file that is missing or refused ends the read.
+// luminaire: the lamp text is the one the dialogs show ("1x90 W"), so that reopening a
+// study keeps it, and the polar picture is named after the photometric file. A
+// photometric file that is missing or refused ends the read.
 void fillFromCatalogue(TPuntos& points, TPunto& p, const CatalogueRow& row, const StudyFileContext& context)
 {
     p.code = row.codigo;
     p.dimensions = TVector(numberOr(row.dimX, 0), numberOr(row.dimY, 0), numberOr(row.dimZ, 0));
     p.family = row.familia;
     p.lamp = row.tipo;
-    p.powerText = row.potencia;
-    p.power = numberOr(row.potMax, numberOr(row.potencia, 0));
+    p.powerText = chosenLuminaireOf(row, InterfaceLanguage()).powerText;
+    if (p.powerText.empty()) {
+        p.powerText = row.potencia;
+    }
+    p.power = numberOr(row.potMax, numberOr(row.nLamp, 1) * numberOr(row.potencia, 0));
     p.description = row.desc;
     p.flashedArea = numberOr(row.f, 0);
     p.photo = row.foto;

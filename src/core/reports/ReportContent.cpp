@@ -253,7 +253,9 @@ std::vector<ZoneBlock> ProposedSolutionBlocks(const TEstudio& study, int languag
                    {label(703, language), measure(p->power, 0, language, " W")},
                    {label(718, language), measure(p->flux, 2, language, " kLm")},
                    {label(1060, language), measure(area, 2, language, " m²")},
-                   {label(1061, language), m.lampType},
+                   // The luminaire's own lamp type (its catalogue's), not the
+                   // maintenance table's row.
+                   {label(1061, language), p->lamp.empty() ? m.lampType : p->lamp},
                    {label(1062, language), m.hours},
                    {label(1063, language), m.ipClass},
                    {label(1064, language), m.cleaning},

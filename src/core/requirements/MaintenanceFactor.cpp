@@ -1,5 +1,6 @@
 #include "core/requirements/MaintenanceFactor.h"
 
+#include "core/app/Control.h"
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
 #include "core/model/Zona.h"
@@ -98,13 +99,34 @@ MaintenanceFactorSelection::MaintenanceFactorSelection(MaintenanceTables tables)
     chooseDefaults();
 }
 
+std::vector<std::string> MaintenanceFactorSelection::lampItems(int language) const
+{
+    std::vector<std::string> items = tables_.lampTypes;
+    items.push_back(TextOf(6701, language));
+    items.push_back(TextOf(6702, language));
+    return items;
+}
+
 void MaintenanceFactorSelection::preselect(const MaintenanceChoices& stored)
 {
-    lampType = positionOf(tables_.lampTypes, stored.lampType);
+    lampType = stored.lampType == kLedLampType      ? ledItem()
+               : stored.lampType == kTypedFactorType ? typedItem()
+                                                     : positionOf(tables_.lampTypes, stored.lampType);
     hours = positionOf(tables_.hours, stored.hours);
     cleaning = positionOf(tables_.cleaning, stored.cleaning);
     pollution = positionOf(tables_.pollution, stored.pollution);
     ipClass = positionOf(tables_.ipClasses, stored.ipClass);
+    // The typed figure again: the factor itself, or for LED the lamp factor it was
+    // made of.
+    typedFactor.clear();
+    if (lampType == typedItem()) {
+        typedFactor = FormatNumber(stored.factor, 2, InterfaceLanguage());
+    } else if (lampType == ledItem()) {
+        chooseDefaults();
+        if (const auto luminaire = luminaireFactor(); luminaire && *luminaire > 0) {
+            typedFactor = FormatNumber(stored.factor / *luminaire, 2, InterfaceLanguage());
+        }
+    }
 }
 
 void MaintenanceFactorSelection::chooseDefaults()
@@ -114,7 +136,9 @@ void MaintenanceFactorSelection::chooseDefaults()
             index = items.empty() ? -1 : last ? static_cast<int>(items.size()) - 1 : 0;
         }
     };
-    orDefault(lampType, tables_.lampTypes, false);
+    if (lampType != ledItem() && lampType != typedItem()) {
+        orDefault(lampType, tables_.lampTypes, false);
+    }
     orDefault(hours, tables_.hours, true);
     orDefault(cleaning, tables_.cleaning, true);
     orDefault(pollution, tables_.pollution, false);
@@ -123,23 +147,43 @@ void MaintenanceFactorSelection::chooseDefaults()
 
 void MaintenanceFactorSelection::storeChoices(MaintenanceChoices& stored) const
 {
-    stored.lampType = textOf(tables_.lampTypes, lampType);
+    stored.lampType = lampType == ledItem()     ? kLedLampType
+                      : lampType == typedItem() ? kTypedFactorType
+                                                : textOf(tables_.lampTypes, lampType);
     stored.hours = textOf(tables_.hours, hours);
     stored.cleaning = textOf(tables_.cleaning, cleaning);
     stored.pollution = textOf(tables_.pollution, pollution);
     stored.ipClass = textOf(tables_.ipClasses, ipClass);
 }
 
+std::optional<double> MaintenanceFactorSelection::luminaireFactor() const
+{
+    if (!valid(ipClass, tables_.ipClasses.size()) || !valid(pollution, tables_.pollution.size())) {
+        return std::nullopt;
+    }
+    const size_t row =
+        static_cast<size_t>(ipClass) * tables_.pollution.size() + static_cast<size_t>(pollution);
+    return cell(tables_.luminaireFactors, row, cleaning);
+}
+
 std::optional<double> MaintenanceFactorSelection::compute() const
 {
-    if (!valid(lampType, tables_.lampTypes.size()) || !valid(ipClass, tables_.ipClasses.size()) ||
-        !valid(pollution, tables_.pollution.size())) {
+    if (needsTypedFactor()) {
+        double typed = 0;
+        if (!TryParseDouble(typedFactor, typed) || !(typed > 0) || typed > 1) {
+            return std::nullopt;
+        }
+        if (lampType == typedItem()) {
+            return typed;
+        }
+        const auto luminaire = luminaireFactor();
+        return luminaire ? std::optional<double>(typed * *luminaire) : std::nullopt;
+    }
+    if (!valid(lampType, tables_.lampTypes.size())) {
         return std::nullopt;
     }
     const auto lamp = cell(tables_.lampFactors, static_cast<size_t>(lampType), hours);
-    const size_t row =
-        static_cast<size_t>(ipClass) * tables_.pollution.size() + static_cast<size_t>(pollution);
-    const auto luminaire = cell(tables_.luminaireFactors, row, cleaning);
+    const auto luminaire = luminaireFactor();
     if (!lamp || !luminaire) {
         return std::nullopt;
     }

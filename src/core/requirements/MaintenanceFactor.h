@@ -38,6 +38,17 @@ MaintenanceTables ReadMaintenanceTables(const IniFile& file);
 // one empty tables, false and the reason.
 bool ReadMaintenanceTables(const std::string& path, MaintenanceTables& out, std::string* error = nullptr);
 
+// The lamp list offers, after the lamp types of the tables (the Spanish regulation's
+// ITC-EA-06 Tablas 1 and 2, which have no LED row), two choices whose figure the user
+// types, since no table gives it:
+// - LED: the lamp factor FDFL x FSL from the maker's lumen-maintenance (Lx) and
+//   survival (By, Cz) data at the operating hours; the luminaire factor comes from
+//   the table (ITC-EA-06 Tabla 3) as for any lamp;
+// - a maintenance factor typed by hand, taken as it is.
+// The study keeps them under these texts, whatever the language.
+inline constexpr const char* kLedLampType = "LED";
+inline constexpr const char* kTypedFactorType = "MANUAL";
+
 // The five lists of the maintenance-factor dialog and what is chosen in them. Indices
 // are -1 when nothing is chosen.
 class MaintenanceFactorSelection
@@ -54,6 +65,16 @@ public:
     int cleaning = -1;
     int pollution = -1;
     int ipClass = -1;
+    // The figure typed for LED (lamp factor) or by hand (the factor), as typed.
+    std::string typedFactor;
+
+    // The items of the lamp list: the tables' lamp types, then LED and "factor typed by
+    // hand" in `language`.
+    std::vector<std::string> lampItems(int language) const;
+    int ledItem() const { return static_cast<int>(tables_.lampTypes.size()); }
+    int typedItem() const { return ledItem() + 1; }
+    // The chosen lamp item asks for a typed figure.
+    bool needsTypedFactor() const { return lampType == ledItem() || lampType == typedItem(); }
 
     // Chooses the study's stored texts; a text that is not in its list leaves that
     // list without choice (so that showing picks its default).
@@ -64,13 +85,16 @@ public:
     // factor is left alone.
     void storeChoices(MaintenanceChoices& stored) const;
 
-    // Lamp factor x luminaire factor; none when a choice or a table cell is missing.
+    // Lamp factor x luminaire factor; none when a choice or a table cell is missing, or
+    // when a typed figure is needed and is not a number in (0, 1].
     std::optional<double> compute() const;
     // The factor as the dialog shows it: "0.00" with the separator of `language`, or
     // "------" when it cannot be computed.
     std::string factorText(int language) const;
 
 private:
+    std::optional<double> luminaireFactor() const;
+
     MaintenanceTables tables_;
 };
 

@@ -162,7 +162,7 @@ TextTable IndicatorAreasTable(const TEstudio& study, int language)
             continue;
         }
         const TZona& z = study.zonas.zonas[static_cast<size_t>(a.slot)];
-        rows.push_back({fmt::format("{} {}: {}", caption(kTextZone, language), a.slot, z.name),
+        rows.push_back({fmt::format("{} {}: {}", caption(kTextZone, language), a.slot + 1, z.name),
                         FormatNumber(a.area, 1, language) + " m²", FormatNumber(a.eav, 2, language) + " lux",
                         FormatNumber(a.power, 1, language) + " W", FigureText(a.pdi, 4, language)});
     }

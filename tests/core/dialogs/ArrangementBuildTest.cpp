@@ -1,6 +1,7 @@
 #include "core/dialogs/ArrangementFixture.h"
 
 #include "core/app/Control.h"
+#include "core/calc/Calculate.h"
 #include "core/model/Estudio.h"
 #include "core/photometry/Catalogue.h"
 
@@ -260,6 +261,70 @@ TEST_F(ArrangementBuild, SideAndOrientationFollowTheCode)
         if (c.count == 32) {
             EXPECT_FLOAT_EQ(pts[30]->base.x, 160);
             EXPECT_FLOAT_EQ(pts[31]->base.x, 160);
+        }
+    }
+}
+
+// A row's rotation turns every luminaire of the row about the vertical, on top of the
+// orientation its side gives, and reads back from the points.
+TEST_F(ArrangementBuild, TheRowRotationTurnsEveryPointAndReadsBack)
+{
+    struct Case
+    {
+        const char* code;
+        const char* rotation;
+        std::vector<float> orientations; // the first four points
+        const char* readBack;
+    } cases[] = {
+        {"UI", "90", {180, 180, 180, 180}, "90"},
+        {"US", "90", {0, 0, 0, 0}, "90"},
+        {"B", "-90", {0, 180, 0, 180}, "-90"},
+        {"TI", "180", {90, 270, 90, 270}, "180"},
+        {"C", "45", {135, 315, 135, 315}, "45"},
+        {"UI", "", {90, 90, 90, 90}, "0"}, // a record without one: not turned
+    };
+    for (const Case& c : cases) {
+        records[3] = rowZone("Calzada", "10", c.code, "20", "0");
+        records[3].rotation = c.rotation;
+        build(20);
+        const auto pts = pointsOf(3);
+        for (size_t j = 0; j < c.orientations.size(); ++j) {
+            EXPECT_NEAR(pts[j]->orientation(), c.orientations[j], 1e-3) << c.code << " " << c.rotation << " " << j;
+        }
+        EXPECT_EQ(arrangementFromStudy(study).records[3].rotation, c.readBack) << c.code << " " << c.rotation;
+    }
+}
+
+// A luminaire whose maker puts its one lobe in the C0 plane (along the road in this
+// program's convention) lights along the road; turned by 90° the lobe falls across
+// it. The lobe is placed by hand: 1000 cd/klm at C0, γ 60°, 10 elsewhere, so from 8 m
+// it lands 8·tan 60° = 13.86 m from the support.
+TEST_F(ArrangementBuild, ARowTurnedByNinetyDegreesPutsAnAlongTheRoadLobeAcrossIt)
+{
+    std::vector<float> values(7 * 4, 10);
+    values[2 * 4 + 0] = 1000; // γ 60°, C 0°
+    writeBytes(dir.file("LOBE.TAB"),
+               tabFileBytes({0, 90, 180, 270}, {0, 30, 60, 90, 120, 150, 180}, values));
+    const auto eh = [this](float dx, float dy) {
+        const TPunto& p = *pointsOf(3).front();
+        const TVector at(p.base.x + dx, p.base.y + dy, 0);
+        return pointIlluminance(p, at, nullptr, zone(3), zone(3).observer).eh;
+    };
+    const float reach = 8 * std::tan(60 * 3.14159265f / 180);
+    for (const char* rotation : {"0", "90"}) {
+        records[3] = rowZone("Calzada", "20", "UI", "40", "0");
+        records[3].photometricFile = "LOBE.TAB";
+        records[3].tilt = "0";
+        records[3].arm = "0";
+        records[3].rotation = rotation;
+        build(40);
+        ASSERT_NE(pointsOf(3).front()->tabla, nullptr);
+        const float along = eh(reach, 0);
+        const float across = eh(0, reach); // into the road from the lower side
+        if (std::string(rotation) == "0") {
+            EXPECT_GT(along, 20 * across) << along << " " << across;
+        } else {
+            EXPECT_GT(across, 20 * along) << along << " " << across;
         }
     }
 }

@@ -64,6 +64,7 @@ inline ZoneArrangement rowZone(const std::string& name, const std::string& width
     r.height = "8";
     r.arm = "1";
     r.tilt = "5";
+    r.rotation = "0";
     r.maintenance = "0.8";
     r.flux = "10";
     r.factorF = "0.05";

@@ -135,7 +135,7 @@ TEST_F(OptimiserDialogState, ZonesRangesAndClassesFromTheStudy)
 {
     OptimiserState s = state();
     EXPECT_EQ(s.zones(), (std::vector<int>{1, 3}));
-    EXPECT_EQ(s.zoneItems(), (std::vector<std::string>{"Zona 1: Otra", "Zona 3: Calzada"}));
+    EXPECT_EQ(s.zoneItems(), (std::vector<std::string>{"Zona 2: Otra", "Zona 4: Calzada"}));
     EXPECT_EQ(s.zone(), 3);
     EXPECT_EQ(s.height, "8,00");
     EXPECT_EQ(s.spacing, "30,00");
@@ -145,8 +145,8 @@ TEST_F(OptimiserDialogState, ZonesRangesAndClassesFromTheStudy)
     EXPECT_EQ(s.checkedCodes(), std::vector<std::string>{"VL-ST-60"});
     EXPECT_EQ(s.classLines(),
               (std::vector<std::string>{
-                  "Zona 3 (Calzada): ME4b — Lav ≥ 0,75 cd/m², U0 ≥ 0,40, Ul ≥ 0,50, TI ≤ 15 %, SR ≥ 0,50",
-                  "Zona 4 (Acera): S3 — Eav ≥ 7,5 lux, Emin ≥ 1,5 lux"}));
+                  "Zona 4 (Calzada): ME4b — Lav ≥ 0,75 cd/m², U0 ≥ 0,40, Ul ≥ 0,50, TI ≤ 15 %, SR ≥ 0,50",
+                  "Zona 5 (Acera): S3 — Eav ≥ 7,5 lux, Emin ≥ 1,5 lux"}));
     study.method = CalcMethod::En13201;
     EXPECT_NE(state().classLines().front().find("EIR ≥ 0,50"), std::string::npos);
 
@@ -272,7 +272,7 @@ TEST(OptimiserTable, CellsOfACandidate)
     c.tightest = 0;
     EXPECT_EQ(optimiserCells(c, kSpanish),
               (std::vector<std::string>{"VL-60", "10,00", "28,50", "1,50", "0,50", "5,0", "2286", "0,0185",
-                                        "-", "sí", "Zona 3: SR 3,2 %"}));
+                                        "-", "sí", "Zona 4: SR 3,2 %"}));
     RequirementCheck ti;
     ti.slot = 3;
     ti.figure = "TI";
@@ -291,7 +291,7 @@ TEST(OptimiserTable, CellsOfACandidate)
     c.checks[0].limit = 0.5;
     EXPECT_EQ(
         optimiserChecksText(c, kSpanish),
-        "Zona 3: SR 0,52 ≥ 0,50 (+3,2 %)\nZona 3: TI 16 ≤ 15 (-9,3 %)\nZona 4: Emin - ≥ 1,5 (-100,0 %)");
+        "Zona 4: SR 0,52 ≥ 0,50 (+3,2 %)\nZona 4: TI 16 ≤ 15 (-9,3 %)\nZona 5: Emin - ≥ 1,5 (-100,0 %)");
     EXPECT_EQ(optimiserHeadings().size(), 11u);
     EXPECT_EQ(optimiserHeadings()[1], "Altura");
 }

@@ -247,6 +247,35 @@ TEST_F(RoadArrangementStateTest, OkRefusesTheFirstBadValueNamingSlotAndFieldAndC
     EXPECT_EQ(study.puntos.points.size(), points);
 }
 
+// A spacing of 0 leaves the study without a length and so without grid points along
+// the road: the refusal names the spacing of the zone where it was typed, not the
+// read-only grid count of the first zone checked.
+TEST_F(RoadArrangementStateTest, ASpacingOfZeroIsNamedWhereItWasTyped)
+{
+    ArrangementRecords records;
+    records[0] = plainZone("Acera superior", "2");
+    records[1] = rowZone("Calzada superior", "7", "UI", "30", "0");
+    ASSERT_TRUE(ApplyArrangement(study, records, 30, 30, settings).ok);
+    state.activate(study, kSpanish);
+    state.selectSlot(1);
+    state.edit(T::Spacing, "0");
+    EXPECT_EQ(state.nx().shown, "0");
+    const ArrangementResult r = state.accept(checks);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.slot, 1);
+    EXPECT_EQ(r.field, ArrangementField::Spacing);
+    EXPECT_EQ(r.message, "Zona 2 (Calzada superior) - Interdistancia: " + TextOf(1009));
+    EXPECT_EQ(state.shownSlot(), 1);
+
+    // An X interdistance longer than the study is named as such.
+    state.edit(T::Spacing, "30");
+    state.edit(T::GridSpacingX, "40");
+    const ArrangementResult coarse = state.accept(checks);
+    EXPECT_FALSE(coarse.ok);
+    EXPECT_EQ(coarse.field, ArrangementField::GridSpacingX);
+    EXPECT_EQ(coarse.message, "Zona 2 (Calzada superior) - Malla de cálculo X: " + TextOf(1009));
+}
+
 TEST_F(RoadArrangementStateTest, TheLuminaireFillsTheRowAndTheHeightOnlyWhenItIsZero)
 {
     buildStudy();
@@ -280,6 +309,88 @@ TEST_F(RoadArrangementStateTest, TheLuminaireFillsTheRowAndTheHeightOnlyWhenItIs
     EXPECT_EQ(state.luminaireCode(), "L-200");
     EXPECT_EQ(state.heightText(), "8");
     EXPECT_EQ(state.heightRule(), HeightRule::WhenZero);
+}
+
+// Every zone's observer stands in the middle of the zone's final place, whatever the
+// order in which the zones were ticked; an observer typed by the user stays as typed.
+TEST_F(RoadArrangementStateTest, ObserversFollowTheirZonesWhateverTheOrderOfEditing)
+{
+    struct Tick
+    {
+        int slot;
+        const char* width;
+        const char* observerY; // typed after the width; nullptr: none
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Tick> ticks;
+        std::vector<std::pair<int, float>> observers; // slot, y after OK
+    } cases[] = {
+        // Upper sidewalk, carriageway, then the lower sidewalk beneath both.
+        {"top down", {{0, "2", nullptr}, {1, "7", nullptr}, {4, "2", nullptr}}, {{4, 1}, {1, 5.5f}, {0, 10}}},
+        {"bottom up", {{4, "2", nullptr}, {1, "7", nullptr}, {0, "2", nullptr}}, {{4, 1}, {1, 5.5f}, {0, 10}}},
+        {"middle first",
+         {{1, "7", nullptr}, {0, "2", nullptr}, {4, "2", nullptr}, {3, "6", nullptr}},
+         {{4, 1}, {3, 5}, {1, 11.5f}, {0, 16}}},
+        {"typed stays", {{1, "7", "3"}, {4, "2", nullptr}, {0, "2", nullptr}}, {{4, 1}, {1, 3}, {0, 10}}},
+    };
+    for (const Case& c : cases) {
+        TEstudio empty;
+        study = std::move(empty);
+        state.activate(study, kSpanish);
+        for (const Tick& t : c.ticks) {
+            state.setTicked(t.slot, true);
+            state.edit(T::Width, t.width);
+            if (t.observerY != nullptr) {
+                state.edit(T::ObserverY, t.observerY);
+            }
+            if (t.slot == 1) {
+                state.chooseRowKind(RowKind::Unilateral);
+                state.edit(T::LuminaireCode, "L-100");
+                state.edit(T::PhotometricFile, kTableFile);
+                state.edit(T::Height, "8");
+                state.edit(T::Flux, "10");
+                state.edit(T::Maintenance, "0,8");
+            }
+        }
+        const ArrangementResult r = state.accept(checks);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.message;
+        for (const auto& [slot, y] : c.observers) {
+            EXPECT_FLOAT_EQ(zone(slot).observer.y, y) << c.name << " slot " << slot;
+        }
+        // Opening the dialog again and pressing OK keeps them.
+        state.activate(study, kSpanish);
+        ASSERT_TRUE(state.accept(checks).ok) << c.name;
+        for (const auto& [slot, y] : c.observers) {
+            EXPECT_FLOAT_EQ(zone(slot).observer.y, y) << c.name << " reopened, slot " << slot;
+        }
+    }
+}
+
+// The row rotation is shown, kept through OK (re-applying the arrangement keeps it) and
+// can be typed.
+TEST_F(RoadArrangementStateTest, TheRowRotationIsShownKeptAndTyped)
+{
+    buildStudy();
+    state.activate(study, kSpanish);
+    EXPECT_EQ(state.field(T::Rotation).shown, "0");
+    state.edit(T::Rotation, "90");
+    ASSERT_TRUE(state.accept(checks).ok);
+    for (const TPunto& p : study.puntos.points) {
+        EXPECT_FLOAT_EQ(p.orientation(), 180) << p.base.x; // lower side (90) turned by 90
+    }
+    state.activate(study, kSpanish);
+    EXPECT_EQ(state.field(T::Rotation).shown, "90");
+    ASSERT_TRUE(state.accept(checks).ok);
+    EXPECT_FLOAT_EQ(study.puntos.points.front().orientation(), 180);
+
+    state.activate(study, kSpanish);
+    state.edit(T::Rotation, "giro");
+    const ArrangementResult r = state.accept(checks);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.field, ArrangementField::Rotation);
+    EXPECT_EQ(r.message, "Zona 4 (Calzada inferior) - Giro de la fila: " + TextOf(1008));
 }
 
 // The optimiser opened from the dialog: it designs a copy built from the fields (the study

@@ -193,7 +193,8 @@ TEST_F(StudyFile, ReadsVersionTwoFiles)
     ASSERT_EQ(s.puntos.points.size(), 1u);
     EXPECT_NE(s.puntos.points[0].tabla, nullptr);
     EXPECT_EQ(s.puntos.points[0].family, "Vial LED Vela");
-    EXPECT_EQ(s.puntos.points[0].powerText, "60");
+    // The lamp text as the dialogs show it, not the lamp power alone.
+    EXPECT_EQ(s.puntos.points[0].powerText, "1x60 W");
 }
 
 TEST_F(StudyFile, ReadsVersionOneFiles)

@@ -153,7 +153,7 @@ TEST_F(RoadOptimiserExample, RefusalsAndCancellation)
         std::string message;
     };
     const Case cases[] = {
-        {"a zone without a row", [](OptimiserJob& j, TEstudio&) { j.slot = 0; }, "Zone 0: " + TextOf(1017)},
+        {"a zone without a row", [](OptimiserJob& j, TEstudio&) { j.slot = 0; }, "Zone 1: " + TextOf(1017)},
         {"an unknown luminaire",
          [](OptimiserJob& j, TEstudio&) {
              j.space.luminaires = {"VL-ST-60", "NOPE"};

@@ -135,9 +135,15 @@ TEST(ReportLayout, ProposedSolutionFourZonesAPage)
         s.puntos.points.push_back(p);
     }
     s.zonas.zonas[5].arrangement = "S"; // "Sin puntos": no block
+    // The lamp type is the luminaire's, from its catalogue row, not the maintenance
+    // table's choice.
+    s.zonas.maintenance.lampType = "Sodio alta presión";
+    s.puntos.points[0].lamp = "LED";
     const auto blocks = ProposedSolutionBlocks(s, kSpanish);
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[0].left[1].value, "Unilateral");
+    EXPECT_EQ(blocks[0].right[4].label, "Tipo de Lámpara:");
+    EXPECT_EQ(blocks[0].right[4].value, "LED");
     EXPECT_EQ(pagesOf(SolutionLayout(blocks, kA4)), (std::vector<int>{0, 0, 0, 0, 1}));
 }
 

@@ -172,6 +172,56 @@ TEST(MaintenanceFactor, EachCallerPreselectsAndStoresItsOwnWay)
     EXPECT_DOUBLE_EQ(other.factor, 0.51);
 }
 
+// LED has no row in the regulation's tables: its lamp factor (the maker's lumen
+// maintenance and survival at the operating hours) is typed and multiplied by the
+// table's luminaire factor; a factor typed by hand is taken as it is. The study keeps
+// both under language-free texts, and reopening shows the typed figure again.
+TEST(MaintenanceFactor, LedAndAFactorTypedByHand)
+{
+    SetInterfaceLanguage(kSpanish);
+    MaintenanceFactorSelection sel(readFile(kShipped));
+    const std::vector<std::string> items = sel.lampItems(kEnglish);
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_EQ(items[7], TextOf(6701, kEnglish));
+    EXPECT_EQ(items[8], TextOf(6702, kEnglish));
+
+    sel.lampType = sel.ledItem();
+    EXPECT_TRUE(sel.needsTypedFactor());
+    EXPECT_EQ(sel.factorText(kSpanish), "------"); // nothing typed yet
+    sel.typedFactor = "0,9";
+    // IP6X, high pollution, 3 years: 0.83 -> 0.9 x 0.83 = 0.747.
+    ASSERT_TRUE(sel.compute().has_value());
+    EXPECT_NEAR(*sel.compute(), 0.9 * 0.83, 1e-12);
+    for (const char* bad : {"0", "1,2", "x", "-0.5"}) {
+        sel.typedFactor = bad;
+        EXPECT_FALSE(sel.compute().has_value()) << bad;
+    }
+    sel.typedFactor = "0.9";
+    MaintenanceChoices stored;
+    EXPECT_EQ(finishMaintenanceDialog(sel, MaintenanceCaller::RoadArrangement, stored, "0,80", kSpanish), "0,75");
+    EXPECT_EQ(stored.lampType, "LED");
+    EXPECT_DOUBLE_EQ(stored.factor, 0.75);
+    MaintenanceFactorSelection again(readFile(kShipped));
+    prepareMaintenanceDialog(again, MaintenanceCaller::RoadArrangement, stored);
+    EXPECT_EQ(again.lampType, again.ledItem());
+    EXPECT_EQ(again.typedFactor, "0,90"); // 0.75 / 0.83
+
+    // By hand: the factor alone, whatever the other lists say.
+    sel.lampType = sel.typedItem();
+    sel.typedFactor = "0,72";
+    sel.ipClass = -1;
+    EXPECT_EQ(sel.factorText(kEnglish), "0.72");
+    EXPECT_EQ(finishMaintenanceDialog(sel, MaintenanceCaller::RoadArrangement, stored, "0,80", kSpanish), "0,72");
+    EXPECT_EQ(stored.lampType, "MANUAL");
+    prepareMaintenanceDialog(again, MaintenanceCaller::RoadArrangement, stored);
+    EXPECT_EQ(again.lampType, again.typedItem());
+    EXPECT_EQ(again.typedFactor, "0,72");
+    // A table lamp type afterwards needs nothing typed.
+    again.lampType = 0;
+    EXPECT_FALSE(again.needsTypedFactor());
+    EXPECT_EQ(again.factorText(kEnglish), "0.66");
+}
+
 TEST(MaintenanceFactor, AFactorThatCannotBeComputedLeavesFieldAndStudyFactor)
 {
     IniFile empty;

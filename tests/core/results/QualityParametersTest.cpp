@@ -395,8 +395,8 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     EXPECT_EQ(q.indicatorsTable(), indicators);
     const TextTable areas = {
         {"", "Superficie iluminada", "Eav", "Potencia instalada", "PDI"},
-        {"Zona 0: Acera", "60,0 m²", "19,05 lux", "0,0 W", "-"},
-        {"Zona 1: Calzada", "210,0 m²", "35,26 lux", "141,5 W", "0,0191"},
+        {"Zona 1: Acera", "60,0 m²", "19,05 lux", "0,0 W", "-"},
+        {"Zona 2: Calzada", "210,0 m²", "35,26 lux", "141,5 W", "0,0191"},
     };
     EXPECT_EQ(q.indicatorAreasTable(), areas);
 
