@@ -70,6 +70,10 @@ std::vector<PointGroup> LightPointGroups(const TEstudio& study, int language);
 // with the index of the first point carrying each.
 std::vector<std::pair<std::string, size_t>> DistinctLuminaires(const TEstudio& study);
 
+// The title of a luminaire sheet: "Luminaria" and the designation, without repeating
+// the word when the designation already begins with it.
+std::string LuminaireSheetTitle(const std::string& designation, int language);
+
 // The lamp block of a luminaire sheet: the left and the right column.
 struct LampBlock
 {
@@ -108,6 +112,15 @@ struct RequirementResult
     std::string obtained;
     std::optional<Verdict> verdict;
 };
+
+// A requirement as the report prints it: the label of its figure ("Lmed [Min - Max]",
+// "U0", "Ul", "TI (%)", "SR", "EIR", "Emed [Min - Max]", "Emin"), the required value
+// (an average as the range to 1.2 times it, a maximum as "≤ 15,0 %") and the value
+// obtained at the precision it was judged with.
+RequirementResult RequirementResultOf(const Requirement& requirement, int language);
+std::string RequirementLabel(RequiredFigure figure, int language);
+// " cd/m²", " %", " lux" or "" for a figure.
+const char* RequirementUnit(RequiredFigure figure);
 
 // The block of a zone with results and a lighting class.
 struct ZoneResults

@@ -33,8 +33,15 @@ void TitledPages::at(int page)
 double drawTitle(ReportContext& c, const std::string& title, double y)
 {
     c.page.setFont(c.fonts.title);
-    c.page.textCentred(title, y, 0, c.page.width());
-    const double below = y + c.page.textHeight(title) + 2;
+    // A long title (a luminaire's designation) wraps onto further lines.
+    const std::vector<std::string> lines =
+        wrapText(title, c.page.width(), [&](std::string_view t) { return c.page.textWidth(std::string(t)); });
+    double below = y;
+    for (const std::string& line : lines) {
+        c.page.textCentred(line, below, 0, c.page.width());
+        below += c.page.textHeight(title) + (line == lines.back() ? 0 : 1);
+    }
+    below += 2;
     c.page.setFont(c.fonts.body);
     return below;
 }

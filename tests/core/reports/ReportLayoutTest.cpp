@@ -148,7 +148,12 @@ TEST(ReportContent, GlobalResultsFigures)
     road.requirements.lightingClass = road.requirements.meClass = "ME2";
     road.requirements.meLm = 1.5;
     road.requirements.meU0 = 0.4;
+    road.requirements.meTI = 10;
+    road.requirements.meSR = 0.5;
     road.lum = {3.0f, 1.62f, 0.6f, 0.37f, 0.2f};
+    road.laneCount = 2;
+    road.ti = 8.04f;
+    road.sr = 0.46f;
     TZona& walk = s.zonas.zonas[2];
     walk.requirements.lightingClass = walk.requirements.sClass = "S2";
     walk.requirements.sEmed = 10;
@@ -159,12 +164,27 @@ TEST(ReportContent, GlobalResultsFigures)
     const std::vector<ZoneResults> zones = GlobalZoneResults(s, ReportKind::Road, kSpanish);
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0].name, "Z1");
-    ASSERT_EQ(zones[0].requirements.size(), 2u);
-    EXPECT_EQ(zones[0].requirements[0].required, "1,50 - 1,80 cd/m²");
-    EXPECT_EQ(zones[0].requirements[0].obtained, "1,62 cd/m²");
-    EXPECT_EQ(zones[0].requirements[0].verdict, Verdict::Met);
-    EXPECT_EQ(zones[0].requirements[1].required, "0,40");
-    EXPECT_EQ(zones[0].requirements[1].verdict, Verdict::NotMet);
+    // Every requirement of the class the results window judges, with its mark: a
+    // design failing the surround ratio reads as failing it.
+    struct Row
+    {
+        const char* label;
+        const char* required;
+        const char* obtained;
+        Verdict verdict;
+    };
+    const Row expected[] = {{"Lmed [Min - Max]", "1,50 - 1,80 cd/m²", "1,62 cd/m²", Verdict::Met},
+                            {"U0", "0,40", "0,37", Verdict::NotMet},
+                            {"TI (%)", "≤ 10,0 %", "8,0 %", Verdict::Met},
+                            {"SR", "0,50", "0,46", Verdict::NotMet}};
+    ASSERT_EQ(zones[0].requirements.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const RequirementResult& q = zones[0].requirements[i];
+        EXPECT_EQ(q.label, expected[i].label) << i;
+        EXPECT_EQ(q.required, expected[i].required) << i;
+        EXPECT_EQ(q.obtained, expected[i].obtained) << i;
+        EXPECT_EQ(q.verdict, expected[i].verdict) << i;
+    }
     EXPECT_EQ(zones[1].requirements[0].required, "10,0 - 12,0 lux");
     EXPECT_EQ(zones[1].requirements[1].obtained, "3,5 lux");
 
@@ -204,6 +224,9 @@ TEST(ReportContent, StatisticsBoxAndSummary)
     EXPECT_EQ(StatisticsBox(s, ResultKind::Ev, false, kEnglish)[0].size(), 1u);
 
     EXPECT_EQ(SummaryLabels(kSpanish).size(), 11u);
+    // Spanish spellings in the Spanish report.
+    EXPECT_EQ(SummaryLabels(kSpanish)[9], "Eficiencia Energética");
+    EXPECT_EQ(TextOf(1060, kSpanish), "Superficie Iluminada");
     const auto missing = SummaryColumn(s, "Nowhere", ReportKind::Road, kSpanish);
     EXPECT_EQ(missing, std::vector<std::string>(11, "-"));
     const auto column = SummaryColumn(s, "Z0", ReportKind::Road, kSpanish);
@@ -237,4 +260,16 @@ TEST(ReportContent, TextsOfObserversAndArrangements)
     EXPECT_EQ(lamp.left[1].value, "150 W");
     EXPECT_EQ(lamp.left[2].value, "");
     EXPECT_EQ(lamp.right[0].value, "17,5 Klm");
+    row.tc = "4000";
+    EXPECT_EQ(LampRows(row, kSpanish).left[2].value, "4000 K");
+
+    // The sheet's title names the luminaire once.
+    const std::pair<const char*, const char*> titles[] = {{"Luminaria vial LED 60", "Luminaria vial LED 60"},
+                                                          {"LUMINARIA Vela", "LUMINARIA Vela"},
+                                                          {"Vela WD", "Luminaria Vela WD"},
+                                                          {"Luminarias X", "Luminaria Luminarias X"},
+                                                          {"", "Luminaria"}};
+    for (const auto& [designation, title] : titles) {
+        EXPECT_EQ(LuminaireSheetTitle(designation, kSpanish), title) << designation;
+    }
 }
