@@ -441,7 +441,8 @@ std::vector<std::pair<std::string, std::string>> EfficiencyRows(const TParamEfic
              text(566, language) + ": " + number(e.efficiency, 2, language, unit)},
             {text(568, language) + ": " + number(e.recommendedReference, 2, language, unit),
              text(569, language) + ": " + number(e.index, 2, language)},
-            {text(570, language) + ": " + e.rating, ""}};
+            // The rating is the Spanish regulation's: the box says so in every language.
+            {text(570, language) + ": " + e.rating, text(6901, language)}};
 }
 
 std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kind, int language)
@@ -583,17 +584,23 @@ std::vector<std::vector<std::string>> LuminaireCharacteristics(
             double d = 0;
             return row && TryParseDouble(v, d) ? number(d, 1, language, " %") : std::string("-");
         };
-        rows.push_back({p.description.empty() ? code : p.description, minimum,
-                        percent(row ? row->rendimiento : ""), zoneClass, percent(row ? row->fhs : ""),
-                        measure(MaxIntensityAt85(p), 1, language)});
+        // The designation whole on a line of its own, then the code with the figures.
+        if (!p.description.empty()) {
+            rows.push_back({p.description});
+        }
+        rows.push_back({code, minimum, percent(row ? row->rendimiento : ""), zoneClass,
+                        percent(row ? row->fhs : ""), measure(MaxIntensityAt85(p), 1, language)});
     }
     return rows;
 }
 
-std::vector<std::string> SummaryLabels(int language)
+std::vector<std::string> SummaryLabels(int language, ReportKind kind)
 {
     std::vector<std::string> out;
     for (const int id : {402, 305, 845, 629, 208, 951, 556, 956, 573, 574, 575}) {
+        if (kind == ReportKind::Area && (id == 402 || id == 845)) {
+            continue;
+        }
         out.push_back(heading(id, language));
     }
     return out;
@@ -606,7 +613,7 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
     const auto it = std::find_if(zones.begin(), zones.end(),
                                  [&](const TZona& z) { return z.hasOutline() && z.name == zone; });
     if (it == zones.end()) {
-        return std::vector<std::string>(SummaryLabels(language).size(), "-");
+        return std::vector<std::string>(SummaryLabels(language, kind).size(), "-");
     }
     const TZona& z = *it;
     // Road zones show their own light points (a sidewalk has none); the points of an
@@ -614,10 +621,15 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
     const int slot = static_cast<int>(it - zones.begin());
     const TPunto* p = kind == ReportKind::Road ? firstPointOf(study, slot) : pointFor(study, slot);
     const TParamEficiencia& e = study.zonas.eficiencia;
-    return {kind == ReportKind::Road ? ArrangementName(p != nullptr ? z.arrangement : "S", language)
-                                     : std::string("-"),
-            p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-"),
-            measure(z.spacing, 1, language, " (m)"),
+    std::vector<std::string> out;
+    if (kind == ReportKind::Road) {
+        out = {ArrangementName(p != nullptr ? z.arrangement : "S", language),
+               p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-"),
+               measure(z.spacing, 1, language, " (m)")};
+    } else {
+        out = {p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-")};
+    }
+    std::vector<std::string> rest = {
             p != nullptr ? p->description : std::string("-"),
             p != nullptr ? measure(p->power, 0, language, " W") : std::string("-"),
             number(z.eh.avg, 1, language, " (lux)"),
@@ -626,6 +638,8 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
             number(z.lum.minOverAvg, 2, language),
             number(e.efficiency, 2, language),
             e.rating.empty() ? std::string("-") : e.rating};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
 }
 
 } // namespace norvak

@@ -101,7 +101,8 @@ std::vector<std::vector<std::string>> StatisticsBox(const TEstudio& study, Resul
 
 // ---- global results ---------------------------------------------------------------
 
-// The efficiency box: three rows of a left and a right text.
+// The efficiency box: three rows of a left and a right text; the last right text names
+// the Spanish law the rating belongs to.
 std::vector<std::pair<std::string, std::string>> EfficiencyRows(const TParamEficiencia& e, int language);
 
 // One requirement of a zone's class against the value obtained.
@@ -150,7 +151,9 @@ struct IndicatorsBlock
 };
 IndicatorsBlock GlobalIndicators(const TEstudio& study, ReportKind kind, int language);
 
-// The luminaire characteristics table: heading row and one row per distinct luminaire.
+// The luminaire characteristics table: heading row, then for each distinct luminaire
+// its designation alone on a row (the table prints it across its width, whole) and a
+// row of its code and figures.
 // `minimumEfficiency` is the "LUMINARIAS" value of the study kind's section of
 // "EFICIENCIA.INI" (text as written); `rowOf` gives the catalogue row of a code.
 std::vector<std::vector<std::string>> LuminaireCharacteristics(
@@ -168,10 +171,10 @@ std::string MinimumLuminaireEfficiency(const std::string& eficienciaIniPath, int
 // ---- results summary ----------------------------------------------------------------
 
 // The row labels of the summary (texts 402, 305, 845, 629, 208, 951, 556, 956, 573,
-// 574, 575).
-std::vector<std::string> SummaryLabels(int language);
-// A study's column for the zone named `zone`; "-" everywhere when it has none. Area
-// studies have no arrangement.
+// 574, 575); area reports leave out the road's arrangement and spacing.
+std::vector<std::string> SummaryLabels(int language, ReportKind kind = ReportKind::Road);
+// A study's column for the zone named `zone`, row for row as SummaryLabels; "-"
+// everywhere when it has none.
 std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string& zone, ReportKind kind,
                                        int language);
 

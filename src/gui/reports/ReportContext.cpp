@@ -72,7 +72,16 @@ double drawRows(ReportContext& c, const std::vector<ReportRow>& rows, double y, 
 void drawTable(ReportContext& c, const std::vector<std::vector<std::string>>& rows, size_t first, size_t count,
                double y, double x, const std::vector<double>& widths, double rowHeight)
 {
+    double total = 0;
+    for (const double w : widths) {
+        total += w;
+    }
     const auto drawRow = [&](const std::vector<std::string>& cells, double top) {
+        if (cells.size() == 1 && widths.size() > 1) {
+            // A row of one text spans the table.
+            c.page.textOut(cells[0], top, x, total - 1);
+            return;
+        }
         double left = x;
         for (size_t k = 0; k < widths.size(); ++k) {
             const std::string& cell = k < cells.size() ? cells[k] : std::string();
@@ -84,10 +93,6 @@ void drawTable(ReportContext& c, const std::vector<std::vector<std::string>>& ro
             left += widths[k];
         }
     };
-    double total = 0;
-    for (const double w : widths) {
-        total += w;
-    }
     if (!rows.empty()) {
         c.page.setFont(c.fonts.bodyBold);
         drawRow(rows[0], y);
