@@ -9,6 +9,7 @@
 #include "core/results/StandardTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace norvak {
@@ -105,22 +106,6 @@ double zoneWidth(const TZona& z)
     return z.hasOutline() ? z.bboxMax.y - z.bboxMin.y : 0;
 }
 
-const Requirement* findRequirement(const std::vector<Requirement>& list, const std::string& cls,
-                                   RequiredFigure figure)
-{
-    for (const Requirement& q : list) {
-        if (q.className == cls && q.figure == figure) {
-            return &q;
-        }
-    }
-    return nullptr;
-}
-
-std::optional<Verdict> verdictOf(const Requirement* q)
-{
-    return q != nullptr ? std::optional<Verdict>(q->verdict) : std::nullopt;
-}
-
 // The requirement of an average: from the required value to 1.2 times it.
 std::string range(double required, int decimals, int language, const char* unit)
 {
@@ -152,6 +137,62 @@ std::vector<ReportRow> statisticsRows(int headingId, const Statistics& s, bool l
 }
 
 } // namespace
+
+std::string RequirementLabel(RequiredFigure figure, int language)
+{
+    switch (figure) {
+    case RequiredFigure::Lm:
+        return text(1038, language);
+    case RequiredFigure::U0L:
+    case RequiredFigure::U0E:
+        return text(1039, language);
+    case RequiredFigure::Ul:
+        return text(1040, language);
+    case RequiredFigure::TI:
+        return text(1041, language);
+    case RequiredFigure::SR:
+        return text(1042, language);
+    case RequiredFigure::EIR:
+        return "EIR";
+    case RequiredFigure::Emed:
+        return text(1043, language);
+    case RequiredFigure::Emin:
+        return text(1044, language);
+    }
+    return {};
+}
+
+const char* RequirementUnit(RequiredFigure figure)
+{
+    switch (figure) {
+    case RequiredFigure::Lm:
+        return " cd/m²";
+    case RequiredFigure::TI:
+        return " %";
+    case RequiredFigure::Emed:
+    case RequiredFigure::Emin:
+        return " lux";
+    default:
+        return "";
+    }
+}
+
+RequirementResult RequirementResultOf(const Requirement& q, int language)
+{
+    const char* unit = RequirementUnit(q.figure);
+    RequirementResult out;
+    out.label = RequirementLabel(q.figure, language);
+    if (q.figure == RequiredFigure::Lm || q.figure == RequiredFigure::Emed) {
+        out.required = range(q.required, q.decimals, language, unit);
+    } else if (q.bound == Bound::AtMost) {
+        out.required = "≤ " + FormatNumber(q.required, q.decimals, language) + unit;
+    } else {
+        out.required = FormatNumber(q.required, q.decimals, language) + unit;
+    }
+    out.obtained = q.value ? number(*q.value, q.decimals, language, unit) : std::string("-");
+    out.verdict = q.verdict;
+    return out;
+}
 
 std::vector<int> ReportedZones(const TEstudio& study)
 {
@@ -314,6 +355,26 @@ std::vector<std::pair<std::string, size_t>> DistinctLuminaires(const TEstudio& s
     return out;
 }
 
+std::string LuminaireSheetTitle(const std::string& designation, int language)
+{
+    const std::string word = heading(875, language);
+    // Case-blind comparison of the first word: catalogues name their products
+    // "Luminaria vial …", "LUMINARIA …".
+    const auto lower = [](std::string t) {
+        for (char& ch : t) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        return t;
+    };
+    const bool named = designation.size() >= word.size() &&
+                       lower(designation.substr(0, word.size())) == lower(word) &&
+                       (designation.size() == word.size() || designation[word.size()] == ' ');
+    if (named || designation.empty()) {
+        return designation.empty() ? word : designation;
+    }
+    return word + " " + designation;
+}
+
 LampBlock LampRows(const CatalogueRow& row, int language)
 {
     const auto value = [&](const std::string& v, const char* unit = "") {
@@ -322,7 +383,7 @@ LampBlock LampRows(const CatalogueRow& row, int language)
     LampBlock b;
     b.left = {{label(720, language), value(row.desc1)},
               {label(703, language), value(row.potencia, " W")},
-              {label(722, language), value(row.tc, "º K")},
+              {label(722, language), value(row.tc, " K")},
               {label(724, language), value(row.irc)}};
     b.right = {{label(211, language), value(row.flujo, " Klm")},
                {label(723, language), value(row.ci)},
@@ -382,7 +443,8 @@ std::vector<std::pair<std::string, std::string>> EfficiencyRows(const TParamEfic
              text(566, language) + ": " + number(e.efficiency, 2, language, unit)},
             {text(568, language) + ": " + number(e.recommendedReference, 2, language, unit),
              text(569, language) + ": " + number(e.index, 2, language)},
-            {text(570, language) + ": " + e.rating, ""}};
+            // The rating is the Spanish regulation's: the box says so in every language.
+            {text(570, language) + ": " + e.rating, text(6901, language)}};
 }
 
 std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kind, int language)
@@ -397,44 +459,17 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
         // A road study calculated by the EN 13201-3 method is judged and shown on that
         // method's figures.
         const En13201ZoneFigures* standard = kind == ReportKind::Road ? StandardFiguresOf(study, slot) : nullptr;
-        const std::vector<Requirement> verdicts = ZoneCompliance(z, true, standard);
-        const auto obtained = [&](RequiredFigure f, int decimals, std::string_view unit = "") {
-            const std::optional<double> v = JudgedFigure(z, f, standard);
-            return v ? number(*v, decimals, language, unit) : std::string("-");
-        };
+        // Every requirement the results window judges, with its verdict: the same
+        // compliance function, so the report and the window never disagree.
+        const std::vector<Requirement> verdicts =
+            kind == ReportKind::Road ? StudyZoneCompliance(study, slot) : ZoneCompliance(z);
         ZoneResults b;
         b.slot = slot;
         b.name = z.name;
         b.classes = r.lightingClass;
-        if (!r.meClass.empty()) {
-            b.requirements.push_back({text(1038, language), range(r.meLm, 2, language, " cd/m²"),
-                                      obtained(RequiredFigure::Lm, 2, " cd/m²"),
-                                      verdictOf(findRequirement(verdicts, r.meClass, RequiredFigure::Lm))});
-            b.requirements.push_back({text(1039, language), number(r.meU0, 2, language),
-                                      obtained(RequiredFigure::U0L, 2),
-                                      verdictOf(findRequirement(verdicts, r.meClass, RequiredFigure::U0L))});
-            if (const Requirement* ul = findRequirement(verdicts, r.meClass, RequiredFigure::Ul)) {
-                b.requirements.push_back({text(1040, language), number(r.meUl, 2, language),
-                                          ul->value ? number(*ul->value, 2, language) : "-", ul->verdict});
-            }
+        for (const Requirement& q : verdicts) {
+            b.requirements.push_back(RequirementResultOf(q, language));
         }
-        if (!r.sClass.empty()) {
-            b.requirements.push_back({text(1043, language), range(r.sEmed, 1, language, " lux"),
-                                      obtained(RequiredFigure::Emed, 1, " lux"),
-                                      verdictOf(findRequirement(verdicts, r.sClass, RequiredFigure::Emed))});
-            b.requirements.push_back({text(1044, language), number(r.sEmin, 1, language, " lux"),
-                                      obtained(RequiredFigure::Emin, 1, " lux"),
-                                      verdictOf(findRequirement(verdicts, r.sClass, RequiredFigure::Emin))});
-        }
-        if (!r.ceClass.empty()) {
-            b.requirements.push_back({text(1043, language), range(r.ceEm, 1, language, " lux"),
-                                      obtained(RequiredFigure::Emed, 1, " lux"),
-                                      verdictOf(findRequirement(verdicts, r.ceClass, RequiredFigure::Emed))});
-            b.requirements.push_back({text(1039, language), number(r.ceU0, 2, language),
-                                      obtained(RequiredFigure::U0E, 2),
-                                      verdictOf(findRequirement(verdicts, r.ceClass, RequiredFigure::U0E))});
-        }
-
         const bool lanes = kind == ReportKind::Road && z.laneCount > 0;
         b.glare = {{"TI:", lanes ? number(z.ti, 1, language, " %") : "-"},
                    {"G:", number(z.g, 2, language)},
@@ -551,17 +586,23 @@ std::vector<std::vector<std::string>> LuminaireCharacteristics(
             double d = 0;
             return row && TryParseDouble(v, d) ? number(d, 1, language, " %") : std::string("-");
         };
-        rows.push_back({p.description.empty() ? code : p.description, minimum,
-                        percent(row ? row->rendimiento : ""), zoneClass, percent(row ? row->fhs : ""),
-                        measure(MaxIntensityAt85(p), 1, language)});
+        // The designation whole on a line of its own, then the code with the figures.
+        if (!p.description.empty()) {
+            rows.push_back({p.description});
+        }
+        rows.push_back({code, minimum, percent(row ? row->rendimiento : ""), zoneClass,
+                        percent(row ? row->fhs : ""), measure(MaxIntensityAt85(p), 1, language)});
     }
     return rows;
 }
 
-std::vector<std::string> SummaryLabels(int language)
+std::vector<std::string> SummaryLabels(int language, ReportKind kind)
 {
     std::vector<std::string> out;
     for (const int id : {402, 305, 845, 629, 208, 951, 556, 956, 573, 574, 575}) {
+        if (kind == ReportKind::Area && (id == 402 || id == 845)) {
+            continue;
+        }
         out.push_back(heading(id, language));
     }
     return out;
@@ -574,7 +615,7 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
     const auto it = std::find_if(zones.begin(), zones.end(),
                                  [&](const TZona& z) { return z.hasOutline() && z.name == zone; });
     if (it == zones.end()) {
-        return std::vector<std::string>(SummaryLabels(language).size(), "-");
+        return std::vector<std::string>(SummaryLabels(language, kind).size(), "-");
     }
     const TZona& z = *it;
     // Road zones show their own light points (a sidewalk has none); the points of an
@@ -582,10 +623,15 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
     const int slot = static_cast<int>(it - zones.begin());
     const TPunto* p = kind == ReportKind::Road ? firstPointOf(study, slot) : pointFor(study, slot);
     const TParamEficiencia& e = study.zonas.eficiencia;
-    return {kind == ReportKind::Road ? ArrangementName(p != nullptr ? z.arrangement : "S", language)
-                                     : std::string("-"),
-            p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-"),
-            measure(z.spacing, 1, language, " (m)"),
+    std::vector<std::string> out;
+    if (kind == ReportKind::Road) {
+        out = {ArrangementName(p != nullptr ? z.arrangement : "S", language),
+               p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-"),
+               measure(z.spacing, 1, language, " (m)")};
+    } else {
+        out = {p != nullptr ? measure(p->base.z, 1, language, " (m)") : std::string("-")};
+    }
+    std::vector<std::string> rest = {
             p != nullptr ? p->description : std::string("-"),
             p != nullptr ? measure(p->power, 0, language, " W") : std::string("-"),
             number(z.eh.avg, 1, language, " (lux)"),
@@ -594,6 +640,8 @@ std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string&
             number(z.lum.minOverAvg, 2, language),
             number(e.efficiency, 2, language),
             e.rating.empty() ? std::string("-") : e.rating};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
 }
 
 } // namespace norvak

@@ -70,6 +70,10 @@ std::vector<PointGroup> LightPointGroups(const TEstudio& study, int language);
 // with the index of the first point carrying each.
 std::vector<std::pair<std::string, size_t>> DistinctLuminaires(const TEstudio& study);
 
+// The title of a luminaire sheet: "Luminaria" and the designation, without repeating
+// the word when the designation already begins with it.
+std::string LuminaireSheetTitle(const std::string& designation, int language);
+
 // The lamp block of a luminaire sheet: the left and the right column.
 struct LampBlock
 {
@@ -97,7 +101,8 @@ std::vector<std::vector<std::string>> StatisticsBox(const TEstudio& study, Resul
 
 // ---- global results ---------------------------------------------------------------
 
-// The efficiency box: three rows of a left and a right text.
+// The efficiency box: three rows of a left and a right text; the last right text names
+// the Spanish law the rating belongs to.
 std::vector<std::pair<std::string, std::string>> EfficiencyRows(const TParamEficiencia& e, int language);
 
 // One requirement of a zone's class against the value obtained.
@@ -108,6 +113,15 @@ struct RequirementResult
     std::string obtained;
     std::optional<Verdict> verdict;
 };
+
+// A requirement as the report prints it: the label of its figure ("Lmed [Min - Max]",
+// "U0", "Ul", "TI (%)", "SR", "EIR", "Emed [Min - Max]", "Emin"), the required value
+// (an average as the range to 1.2 times it, a maximum as "≤ 15,0 %") and the value
+// obtained at the precision it was judged with.
+RequirementResult RequirementResultOf(const Requirement& requirement, int language);
+std::string RequirementLabel(RequiredFigure figure, int language);
+// " cd/m²", " %", " lux" or "" for a figure.
+const char* RequirementUnit(RequiredFigure figure);
 
 // The block of a zone with results and a lighting class.
 struct ZoneResults
@@ -137,7 +151,9 @@ struct IndicatorsBlock
 };
 IndicatorsBlock GlobalIndicators(const TEstudio& study, ReportKind kind, int language);
 
-// The luminaire characteristics table: heading row and one row per distinct luminaire.
+// The luminaire characteristics table: heading row, then for each distinct luminaire
+// its designation alone on a row (the table prints it across its width, whole) and a
+// row of its code and figures.
 // `minimumEfficiency` is the "LUMINARIAS" value of the study kind's section of
 // "EFICIENCIA.INI" (text as written); `rowOf` gives the catalogue row of a code.
 std::vector<std::vector<std::string>> LuminaireCharacteristics(
@@ -155,10 +171,10 @@ std::string MinimumLuminaireEfficiency(const std::string& eficienciaIniPath, int
 // ---- results summary ----------------------------------------------------------------
 
 // The row labels of the summary (texts 402, 305, 845, 629, 208, 951, 556, 956, 573,
-// 574, 575).
-std::vector<std::string> SummaryLabels(int language);
-// A study's column for the zone named `zone`; "-" everywhere when it has none. Area
-// studies have no arrangement.
+// 574, 575); area reports leave out the road's arrangement and spacing.
+std::vector<std::string> SummaryLabels(int language, ReportKind kind = ReportKind::Road);
+// A study's column for the zone named `zone`, row for row as SummaryLabels; "-"
+// everywhere when it has none.
 std::vector<std::string> SummaryColumn(const TEstudio& study, const std::string& zone, ReportKind kind,
                                        int language);
 

@@ -1,5 +1,7 @@
 #include "core/reports/ReportLayout.h"
 
+#include "core/app/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -137,18 +139,107 @@ int PagesOf(const std::vector<PointGroupLayout>& layout)
     return layout.empty() ? 1 : layout.back().parts.back().page + 1;
 }
 
-double ZonePlanHeight(const TZona& zone, const ReportPage& page)
+double PlanHeight(double length, double depth, const ReportPage& page)
 {
-    const double width = zone.bboxMax.x - zone.bboxMin.x;
-    const double depth = zone.bboxMax.y - zone.bboxMin.y;
     const double most = 0.55 * page.height;
-    if (!zone.hasOutline() || width <= 0 || depth <= 0) {
+    if (length <= 0 || depth <= 0) {
         return kPlanMinHeight;
     }
     // The plan fills the width, less the camera's margin, and keeps the zone's
     // proportions; a few millimetres more hold the axes.
-    const double h = (page.width - 10) * 0.9 * depth / width + 8;
+    const double h = (page.width - 10) * 0.9 * depth / length + 8;
     return std::clamp(h, std::min(kPlanMinHeight, most), most);
+}
+
+double ZonePlanHeight(const TZona& zone, const ReportPage& page)
+{
+    if (!zone.hasOutline()) {
+        return kPlanMinHeight;
+    }
+    return PlanHeight(zone.bboxMax.x - zone.bboxMin.x, zone.bboxMax.y - zone.bboxMin.y, page);
+}
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+const Grid<float>& valuesOf(const TZona& zone, ResultKind kind)
+{
+    return kind == ResultKind::Eh ? zone.grid.eh : kind == ResultKind::Ev ? zone.grid.ev : zone.grid.lum;
+}
+
+// The columns of part `k` of `parts` (1-based, inclusive).
+std::pair<int, int> partColumns(int nx, int parts, int k)
+{
+    return {nx * k / parts + 1, nx * (k + 1) / parts};
+}
+
+} // namespace
+
+double ValueTextWidth(std::string_view text, double points)
+{
+    double em = 0;
+    for (const char ch : text) {
+        em += ch >= '0' && ch <= '9' ? 0.64 : 0.36;
+    }
+    return em * points * kMmPerPoint;
+}
+
+double ValueTextHeight(double points)
+{
+    return 1.2 * points * kMmPerPoint;
+}
+
+ValueStyle NumericValueStyle(const TZona& zone, ResultKind kind, const ReportPage& page)
+{
+    const int decimals = kind == ResultKind::L ? 2 : 1;
+    const Grid<float>& values = valuesOf(zone, kind);
+    const int nx = zone.grid.nx;
+    const int ny = zone.grid.ny;
+    double largest = 0;
+    double sum = 0;
+    int count = 0;
+    for (int r = 1; r <= ny; ++r) {
+        for (int c = 1; c <= nx; ++c) {
+            const double v = values[r][c];
+            largest = std::max(largest, std::abs(v));
+            sum += v;
+            ++count;
+        }
+    }
+    // Fewer decimals while the typical value keeps two significant figures.
+    const double typical = count > 0 ? sum / count : 0;
+    const int fewest =
+        typical > 0 ? std::clamp(1 - static_cast<int>(std::floor(std::log10(typical))), 0, decimals) : decimals;
+    const double length = zone.bboxMax.x - zone.bboxMin.x;
+    const double depth = zone.bboxMax.y - zone.bboxMin.y;
+    const double width = page.width - 10;
+    const auto fits = [&](const ValueStyle& s) {
+        // The plan camera fits the part with 5 % to spare (mm per metre).
+        const double partLength = length / s.parts;
+        const double box = PlanHeight(partLength, depth, page) - kAxisStrip;
+        const double scale = std::min(width / (1.05 * partLength), box / (1.05 * depth));
+        // The widest value is the largest (results are never negative).
+        const double textWidth = ValueTextWidth(FormatNumber(largest, s.decimals, 2), s.points);
+        return (nx < 2 || textWidth + kValueGapX <= zone.grid.dx * scale) &&
+               (ny < 2 || ValueTextHeight(s.points) + kValueGapY <= zone.grid.dy * scale);
+    };
+    if (nx < 1 || ny < 1 || length <= 0 || depth <= 0) {
+        return {decimals, kValuePoints, 1};
+    }
+    for (int parts = 1; parts <= std::min(kMaxValueParts, nx); ++parts) {
+        for (int d = decimals; d >= fewest; --d) {
+            if (fits({d, kValuePoints, parts})) {
+                return {d, kValuePoints, parts};
+            }
+        }
+        for (double points = kValuePoints - 1; points >= kMinValuePoints - 1e-9; points -= 1) {
+            if (fits({fewest, points, parts})) {
+                return {fewest, points, parts};
+            }
+        }
+    }
+    return {fewest, kMinValuePoints, std::min(kMaxValueParts, nx)};
 }
 
 NumericLayout NumericResultsLayout(const TEstudio& study, ResultKind kind, bool areaStudy, const ReportPage& page)
@@ -163,9 +254,17 @@ NumericLayout NumericResultsLayout(const TEstudio& study, ResultKind kind, bool 
         if (z.grid.empty()) {
             continue;
         }
-        layout.zones.push_back(slot);
-        layout.planHeights.push_back(ZonePlanHeight(z, page));
-        heights.push_back(kRow + layout.planHeights.back());
+        const ValueStyle style = NumericValueStyle(z, kind, page);
+        const double length = z.bboxMax.x - z.bboxMin.x;
+        for (int k = 0; k < style.parts; ++k) {
+            layout.zones.push_back(slot);
+            layout.styles.push_back(style);
+            layout.columns.push_back(partColumns(z.grid.nx, style.parts, k));
+            layout.planHeights.push_back(style.parts == 1 ? ZonePlanHeight(z, page)
+                                                          : PlanHeight(length / style.parts,
+                                                                       z.bboxMax.y - z.bboxMin.y, page));
+            heights.push_back(kRow + layout.planHeights.back());
+        }
     }
     layout.plans = PlaceBlocks(heights, kNumericTop, kNumericTop, kNumericGap,
                                [&](double y, double h) { return y + h <= page.height - kNumericFoot; });
@@ -298,7 +397,8 @@ std::vector<PlannedSection> PlanStudy(const TEstudio& study, ReportKind kind,
         }
         case ReportSection::GlobalResults:
             pages = PagesOf(GlobalResultsLayout(GlobalZoneResults(study, kind, language),
-                                                DistinctLuminaires(study).size(), page,
+                                                LuminaireCharacteristics(study, "", nullptr, language).size() - 1,
+                                                page,
                                                 GlobalIndicators(study, kind, language)));
             break;
         case ReportSection::Summary:

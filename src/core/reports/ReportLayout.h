@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace norvak {
@@ -115,13 +116,45 @@ int PagesOf(const std::vector<PointGroupLayout>& layout);
 
 // Numeric results: the plan of each zone (its name line and a plan as wide as the page
 // less 10 mm, as tall as the zone's proportions ask, at most 0.55 of the page's
-// height), then the statistics box.
+// height), then the statistics box. The lowest kAxisStrip mm of a plan hold the axes,
+// which start in the 10 mm left of it, so that they never cross a value.
 double ZonePlanHeight(const TZona& zone, const ReportPage& page);
+// The same for a part of the zone `length` metres long.
+double PlanHeight(double length, double depth, const ReportPage& page);
+inline constexpr double kAxisStrip = 6;
+
+// How the values of a plan are written so that no two of them touch: first with the
+// quantity's decimals (lux 1, cd/m² 2) in the 6-point small font; then with fewer
+// decimals where the values keep two significant figures; then a smaller font down to
+// the legible minimum; then the zone's columns split into parts, each a plan of its
+// own (on the following pages when they do not fit).
+inline constexpr double kValuePoints = 6;
+inline constexpr double kMinValuePoints = 5; // whole points: the canvas fonts' sizes
+inline constexpr int kMaxValueParts = 8;
+struct ValueStyle
+{
+    int decimals = 1;
+    double points = kValuePoints;
+    int parts = 1;
+};
+// Width and height (mm) of a number in the report's sans-serif fonts at `points`: digits
+// 0.64 em, separators and the minus 0.36 em, a line 1.2 em; a little wider than the
+// faces the reports use, so that a fit in these measures is a fit on paper.
+double ValueTextWidth(std::string_view text, double points);
+double ValueTextHeight(double points);
+// Clear space kept between two values, mm.
+inline constexpr double kValueGapX = 0.8;
+inline constexpr double kValueGapY = 0.3;
+ValueStyle NumericValueStyle(const TZona& zone, ResultKind kind, const ReportPage& page);
+
 struct NumericLayout
 {
-    std::vector<int> zones;                   // the zone slots, in order
-    std::vector<BlockPlacement> plans;        // each zone's name line and plan
-    std::vector<double> planHeights;          // each zone's plan height (below its name line)
+    std::vector<int> zones;                   // the zone slot of each plan, in order
+    std::vector<BlockPlacement> plans;        // each plan's name line and plan
+    std::vector<double> planHeights;          // each plan's height (below its name line)
+    std::vector<ValueStyle> styles;           // how each plan writes its values
+    // The grid columns (1-based, inclusive) each plan shows: the whole zone, or a part.
+    std::vector<std::pair<int, int>> columns;
     BlockPlacement statistics;                // the statistics box
 };
 NumericLayout NumericResultsLayout(const TEstudio& study, ResultKind kind, bool areaStudy, const ReportPage& page);

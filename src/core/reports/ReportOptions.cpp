@@ -119,8 +119,17 @@ void ReportOptions::activate(bool calculable, std::vector<std::string> zoneNames
             s.ticked = false;
         }
     }
+    // The zone chosen before stays chosen while the list still offers it.
+    const std::string chosen = summaryZoneName();
     zoneNames_ = std::move(zoneNames);
-    summaryZone_ = zoneNames_.empty() ? -1 : 0;
+    const auto kept = std::find(zoneNames_.begin(), zoneNames_.end(), chosen);
+    if (zoneNames_.empty()) {
+        summaryZone_ = -1;
+    } else if (!chosen.empty() && kept != zoneNames_.end()) {
+        summaryZone_ = static_cast<int>(kept - zoneNames_.begin());
+    } else {
+        summaryZone_ = 0;
+    }
     updateGreyScreen();
 }
 

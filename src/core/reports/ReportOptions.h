@@ -73,7 +73,8 @@ public:
 
     // The window is shown for a study: result sections are enabled (and keep their
     // ticks) when `calculable`, else disabled and unticked; the zone list is
-    // `zoneNames` with its first entry chosen.
+    // `zoneNames`, the summary zone chosen before kept when the list still holds its
+    // name, else the first entry chosen.
     void activate(bool calculable, std::vector<std::string> zoneNames);
 
     bool ticked(ReportSection section) const;

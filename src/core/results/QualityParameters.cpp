@@ -84,7 +84,7 @@ std::string QualityParameters::globalCaption() const
 
 bool QualityParameters::showsEnergy() const
 {
-    return language_ == kSpanish || language_ == kCatalan;
+    return true;
 }
 
 const TZona* QualityParameters::chosenZone() const

@@ -5,7 +5,8 @@
 //
 // Road and ambient studies show per zone the horizontal illuminance and luminance,
 // the lanes and the glare box; area studies also the vertical illuminance, and no
-// lanes or glare. The energy page belongs to the Spanish and Catalan interfaces.
+// lanes or glare. The energy page (the Spanish regulation's rating) shows in every
+// interface language, labelled as Spanish law.
 //
 // A road study calculated by the EN 13201-3 method shows each zone's figures on the
 // method's field: its illuminances, one table of all lanes with the observer in each

@@ -76,7 +76,7 @@ Legend buildLegend(const OverlayRange& range, bool luminance, int language)
 
     const float margin = 0.04f * (range.max - range.min);
     std::vector<float> inside; // from the highest down, as the levels come
-    for (const float level : isolineLevels(range.max, luminance)) {
+    for (const float level : isolineLevelsInRange(range.min, range.max, luminance)) {
         if (level > range.min + margin && level < range.max - margin) {
             inside.push_back(level);
         }

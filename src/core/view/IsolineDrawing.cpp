@@ -42,7 +42,7 @@ IsolineDrawing buildIsolineDrawing(const TZonas& zones, const OverlayRange& rang
 {
     IsolineDrawing drawing;
     const std::vector<float> levels =
-        showsIsolines(range, luminance) ? isolineLevels(range.max, luminance) : std::vector<float>();
+        showsIsolines(range, luminance) ? isolineLevelsInRange(range.min, range.max, luminance) : std::vector<float>();
     IsolineLabels labels;
     for (int index = 0; index < kMaxZones; ++index) {
         const TZona& zone = zones.zonas[static_cast<size_t>(index)];

@@ -31,7 +31,7 @@ struct IsolineDrawing
 // above 5000 lx or 500 cd/m2 shows neither rather than levels of another drawing.
 bool showsIsolines(const OverlayRange& range, bool luminance);
 
-// Traces every level of the range (isolineLevels) over the displayed grid of every zone
+// Traces every level of the range (isolineLevelsInRange) over the displayed grid of every zone
 // that gets an overlay (call overlayRange first to choose the grids). Each isoline is
 // mapped to the ground through its zone's frame and split where it leaves the zone's
 // outline, so that a segment is kept only when both its ends are inside. An isoline of

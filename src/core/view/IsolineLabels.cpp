@@ -1,12 +1,16 @@
 #include "core/view/IsolineLabels.h"
 
+#include <algorithm>
+
 namespace norvak {
 
 bool IsolineLabels::overlapsPlaced(ScreenPoint topLeft, ScreenPoint size) const
 {
+    // Labels keep half a text height apart, so that two never read as one ("4045").
+    const int gap = std::max(1, size.y / 2);
     for (const IsolineLabel& old : labels_) {
-        if (topLeft.x < old.topLeft.x + old.size.x && old.topLeft.x < topLeft.x + size.x &&
-            topLeft.y < old.topLeft.y + old.size.y && old.topLeft.y < topLeft.y + size.y) {
+        if (topLeft.x < old.topLeft.x + old.size.x + gap && old.topLeft.x < topLeft.x + size.x + gap &&
+            topLeft.y < old.topLeft.y + old.size.y + gap && old.topLeft.y < topLeft.y + size.y + gap) {
             return true;
         }
     }

@@ -26,7 +26,8 @@ class IsolineLabels
 public:
     // Tries the points of an isoline (world, metres) from the middle one to the last: the
     // first point that `allowed` accepts and where a box of `size` with its top left
-    // corner at the point's pixel overlaps no label placed so far takes the label.
+    // corner at the point's pixel keeps half a text height clear of every label placed
+    // so far takes the label.
     // False when no point qualifies; the label is then dropped.
     bool place(const std::vector<TVector>& points, const TObservador& camera, std::string text,
                ScreenPoint size, Colour colour, const std::function<bool(const TVector&)>& allowed,

@@ -1,6 +1,7 @@
 #include "core/view/IsolineLevels.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace norvak {
@@ -51,6 +52,45 @@ std::vector<float> isolineLevels(float maximum, bool luminance)
         level -= table.steps[bandOf(table, level)];
     }
     return levels;
+}
+
+std::vector<float> isolineLevelsInRange(float minimum, float maximum, bool luminance)
+{
+    if (isolineLevels(maximum, luminance).empty() || !(maximum > minimum)) {
+        return {};
+    }
+    // Steps in tenths of the unit for the luminance, so that levels are counted exactly.
+    const double perUnit = luminance ? 10 : 1;
+    const double top = static_cast<double>(maximum) * perUnit;
+    const double bottom = std::max(static_cast<double>(minimum) * perUnit, 0.0);
+    constexpr int kWanted = 5;
+    const auto levelsWith = [&](long step) {
+        std::vector<float> levels;
+        for (long level = static_cast<long>(std::floor(top / static_cast<double>(step))) * step;
+             level > 0 && static_cast<double>(level) >= bottom &&
+             static_cast<int>(levels.size()) < kIsolineLevelCount;
+             level -= step) {
+            levels.push_back(static_cast<float>(static_cast<double>(level) / perUnit));
+        }
+        return levels;
+    };
+    // The round steps from the largest that can matter down to the smallest.
+    std::vector<long> steps;
+    for (long decade = 1; decade <= 100000; decade *= 10) {
+        for (const long m : {1L, 2L, 5L}) {
+            steps.push_back(m * decade);
+        }
+    }
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (static_cast<double>(*step) > top) {
+            continue;
+        }
+        std::vector<float> levels = levelsWith(*step);
+        if (static_cast<int>(levels.size()) >= kWanted) {
+            return levels;
+        }
+    }
+    return levelsWith(1);
 }
 
 } // namespace norvak

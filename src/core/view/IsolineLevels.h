@@ -19,4 +19,13 @@ inline constexpr int kIsolineLevelCount = 15;
 // A maximum that is not positive or lies above the last band has no levels.
 std::vector<float> isolineLevels(float maximum, bool luminance);
 
+// The levels drawn for a range of results from `minimum` to `maximum`: multiples of a
+// round step (1, 2 or 5 times a power of ten; at least 1 lux, or 0.1 cd/m2 for the
+// luminance, the precision the labels are written with) that lie inside the range and
+// above 0, from the highest down. The step is the largest that gives at least five
+// levels in the range (or the smallest step when none does), so that a narrow range
+// such as 0.47 to 1.34 cd/m2 shows 0.5, 0.6 … 1.3 rather than 0.5 and 1.0 only. No
+// levels where isolineLevels(maximum) has none (a range above the level table).
+std::vector<float> isolineLevelsInRange(float minimum, float maximum, bool luminance);
+
 } // namespace norvak

@@ -24,6 +24,7 @@
 #include "gui/view/DxfPainting.h"
 #include "gui/view/Formdxf.h"
 #include "gui/reports/Formimpr.h"
+#include "gui/results/CompareWindow.h"
 #include "gui/results/Formresultados.h"
 #include "gui/results/Formresultadosviario.h"
 #include "gui/view/Formprogreso.h"
@@ -65,6 +66,7 @@ const QString kRecentPrefix = QStringLiteral("mnPArchivo");
 
 // "Calcular todo": every study whose results are not current.
 constexpr int kTextCalculateAll = 5100;
+constexpr int kTextCompare = 6907;
 // Save as over an existing file: the caption, and what follows the path.
 constexpr int kTextError = 5123;
 constexpr int kTextReplace = 5122;
@@ -225,7 +227,8 @@ void TfrmPrincipal::buildMenus()
                             {"mnCalcularTodo", kTextCalculateAll, QKeySequence(Qt::CTRL | Qt::Key_F5),
                              &TfrmPrincipal::CalculateAllClick},
                             {"N1", 0, {}, nullptr},
-                            {"mnRParametros", 32, {}, &TfrmPrincipal::btVerResultadosClick}});
+                            {"mnRParametros", 32, {}, &TfrmPrincipal::btVerResultadosClick},
+                            {"mnComparar", kTextCompare, {}, &TfrmPrincipal::mnCompararClick}});
 
     QMenu* opciones = addMenu("Opciones1", 40);
     addItems(opciones, {{"DatosdelProyecto1", 41, {}, &TfrmPrincipal::DatosBtnClick},
@@ -379,6 +382,7 @@ void TfrmPrincipal::RefreshCommandState()
     const bool valid = study != nullptr && study->resultsValid();
     set("btVerResultados", valid);
     set("mnRParametros", valid);
+    set("mnComparar", project && !studyWindows().isEmpty());
     set("btDefZona", project);
     set("mnMetodoCalculo", project && study != nullptr);
     command("mnOptimizador")->setVisible(!areaStudy);
@@ -445,6 +449,7 @@ TfrmVista* TfrmPrincipal::addStudyWindow(std::unique_ptr<TEstudio> study)
     connect(view, &TfrmVista::calculateRequested, this, &TfrmPrincipal::ResultBtnClick);
     connect(view, &TfrmVista::calculateAllRequested, this, &TfrmPrincipal::CalculateAllClick);
     connect(view, &TfrmVista::qualityParametersRequested, this, &TfrmPrincipal::btVerResultadosClick);
+    connect(view, &TfrmVista::compareRequested, this, &TfrmPrincipal::mnCompararClick);
     connect(view, &TfrmVista::commandsChanged, this, &TfrmPrincipal::RefreshCommandState);
     connect(view, &TfrmVista::historyMoved, this, &TfrmPrincipal::studyHistoryMoved);
     sub->show();
@@ -1170,6 +1175,23 @@ void TfrmPrincipal::btVerResultadosClick()
     const int number = static_cast<int>(studyWindows().indexOf(activeStudy_.data())) + 1;
     window.setStudy(&activeStudy_->estudio(), kind, number, activeStudy_->showsLayers());
     PromptService::runModal(window);
+}
+
+void TfrmPrincipal::mnCompararClick()
+{
+    const QList<TfrmVista*> views = studyWindows();
+    if (views.isEmpty()) {
+        return;
+    }
+    std::vector<ComparedStudy> studies;
+    for (TfrmVista* view : views) {
+        studies.push_back({&view->estudio(), view->estudio().resultsValid()});
+    }
+    if (compare_ == nullptr) {
+        compare_ = new CompareWindow(this);
+    }
+    compare_->setStudies(std::move(studies), TDatos::Instance().project.studyKind);
+    PromptService::runModal(*compare_);
 }
 
 void TfrmPrincipal::DatosBtnClick()

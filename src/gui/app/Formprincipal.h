@@ -34,6 +34,7 @@ struct TVector;
 namespace norvak::gui {
 
 class CalcMethodDialog;
+class CompareWindow;
 class RoadOptimiserDialog;
 class TaoFormEditDescripcio;
 class TfrmDXF;
@@ -145,6 +146,8 @@ public slots:
     // Calculates every study that needs it (Ctrl+F5), one progress window for all.
     void CalculateAllClick();
     void btVerResultadosClick();
+    // "Comparar...": every study of the project side by side.
+    void mnCompararClick();
     void DatosBtnClick();
     void mnOPersonalizarClick();
     void mnNuevaVentanaClick();
@@ -238,6 +241,7 @@ private:
     // arrangement: cancelling that arrangement removes it.
     QPointer<TfrmVista> freshStudy_;
     TfrmResultadosViario* resultadosViario_ = nullptr;
+    CompareWindow* compare_ = nullptr;
     TfrmResultados* resultados_ = nullptr;
     ReportWindow* imprViario_ = nullptr;
     ReportWindow* imprExterior_ = nullptr;

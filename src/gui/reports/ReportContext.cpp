@@ -33,8 +33,15 @@ void TitledPages::at(int page)
 double drawTitle(ReportContext& c, const std::string& title, double y)
 {
     c.page.setFont(c.fonts.title);
-    c.page.textCentred(title, y, 0, c.page.width());
-    const double below = y + c.page.textHeight(title) + 2;
+    // A long title (a luminaire's designation) wraps onto further lines.
+    const std::vector<std::string> lines =
+        wrapText(title, c.page.width(), [&](std::string_view t) { return c.page.textWidth(std::string(t)); });
+    double below = y;
+    for (const std::string& line : lines) {
+        c.page.textCentred(line, below, 0, c.page.width());
+        below += c.page.textHeight(title) + (line == lines.back() ? 0 : 1);
+    }
+    below += 2;
     c.page.setFont(c.fonts.body);
     return below;
 }
@@ -65,7 +72,16 @@ double drawRows(ReportContext& c, const std::vector<ReportRow>& rows, double y, 
 void drawTable(ReportContext& c, const std::vector<std::vector<std::string>>& rows, size_t first, size_t count,
                double y, double x, const std::vector<double>& widths, double rowHeight)
 {
+    double total = 0;
+    for (const double w : widths) {
+        total += w;
+    }
     const auto drawRow = [&](const std::vector<std::string>& cells, double top) {
+        if (cells.size() == 1 && widths.size() > 1) {
+            // A row of one text spans the table.
+            c.page.textOut(cells[0], top, x, total - 1);
+            return;
+        }
         double left = x;
         for (size_t k = 0; k < widths.size(); ++k) {
             const std::string& cell = k < cells.size() ? cells[k] : std::string();
@@ -77,10 +93,6 @@ void drawTable(ReportContext& c, const std::vector<std::vector<std::string>>& ro
             left += widths[k];
         }
     };
-    double total = 0;
-    for (const double w : widths) {
-        total += w;
-    }
     if (!rows.empty()) {
         c.page.setFont(c.fonts.bodyBold);
         drawRow(rows[0], y);

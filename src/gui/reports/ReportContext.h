@@ -75,7 +75,8 @@ double drawRows(ReportContext& c, const std::vector<ReportRow>& rows, double y, 
 
 // A table: `widths` per column (mm) from x, the first row (when `heading`) in body bold
 // with a rule below it, texts cut to their columns; column 0 left-aligned, the others
-// centred. Draws rows [first, first + count) of `rows` after the heading row (rows[0]).
+// centred; a row of a single text spans the whole table. Draws rows [first, first +
+// count) of `rows` after the heading row (rows[0]).
 void drawTable(ReportContext& c, const std::vector<std::vector<std::string>>& rows, size_t first, size_t count,
                double y, double x, const std::vector<double>& widths, double rowHeight);
 

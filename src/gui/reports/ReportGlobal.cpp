@@ -1,4 +1,5 @@
 #include "core/photometry/Catalogue.h"
+#include "core/reports/StudyComparison.h"
 #include "core/results/StandardTables.h"
 #include "gui/reports/ReportResults.h"
 #include "gui/results/ResultsGrid.h"
@@ -199,54 +200,124 @@ void drawGlobalResults(ReportContext& c)
     }
 }
 
+void drawComparisonTable(TImpresora& page, const TDatPry& project, int& pageCounter, const ReportFonts& fonts,
+                         const std::string& title, const std::string& subtitle,
+                         const std::vector<std::string>& headings, const std::vector<ComparisonRow>& rows)
+{
+    const ReportPage size{static_cast<double>(page.width()), static_cast<double>(page.height())};
+    const auto perPage = static_cast<size_t>(SummaryColumnsPerPage(size));
+    const auto measure = [&](std::string_view t) { return page.textWidth(std::string(t)); };
+    const double lineHeight = kRow - 0.5;
+    const double bottom = page.height() - kGlobalFoot;
+    for (size_t first = 0; first < headings.size() || first == 0; first += perPage) {
+        double y = 0;
+        // A page of these columns: frame, title, subtitle and the study names.
+        const auto startPage = [&] {
+            if (pageCounter != 0) {
+                page.newSheet();
+            }
+            ++pageCounter;
+            const double top = drawPageFrame(page, project, pageCounter, false);
+            page.setFont(headFont());
+            page.textCentred(title, top + 1, 0, page.width());
+            y = top + 1 + 10;
+            page.setFont(fonts.subtitle);
+            page.textOut(subtitle, y, 0, page.width());
+            y += 9;
+        };
+        // Writes a row's texts wrapped in their columns; the y below the row.
+        const auto wrappedRow = [&](const std::string& label, const std::vector<ComparisonCell>& cells,
+                                    const CanvasFont& cellFont, double rowY) {
+            size_t lines = 1;
+            page.setFont(fonts.bodyBold);
+            const std::vector<std::string> labelLines = wrapText(label, kSummaryFirstColumn - 1, measure);
+            for (size_t l = 0; l < labelLines.size(); ++l) {
+                page.textOut(labelLines[l], rowY + lineHeight * static_cast<double>(l), 0, kSummaryFirstColumn - 1);
+            }
+            lines = std::max(lines, labelLines.size());
+            for (size_t k = first; k < std::min(cells.size(), first + perPage); ++k) {
+                const double x = kSummaryFirstColumn + kSummaryColumn * static_cast<double>(k - first);
+                const ComparisonCell& cell = cells[k];
+                page.setFont(cellFont);
+                // The mark after the value, in its colour, inside the column.
+                const double markWidth = cell.verdict ? 4 : 0;
+                const std::vector<std::string> cellLines = wrapText(cell.text, kSummaryColumn - 1 - markWidth, measure);
+                for (size_t l = 0; l < cellLines.size(); ++l) {
+                    page.textCentred(cellLines[l], rowY + lineHeight * static_cast<double>(l), x,
+                                     kSummaryColumn - markWidth);
+                }
+                if (cell.verdict) {
+                    CanvasFont mark = plainFont(8, true);
+                    mark.family = "DejaVu Sans";
+                    mark.colour = colourOf(*cell.verdict);
+                    page.setFont(mark);
+                    page.textOut(VerdictMark(*cell.verdict), rowY, x + kSummaryColumn - markWidth);
+                }
+                lines = std::max(lines, cellLines.size());
+            }
+            return rowY + lineHeight * static_cast<double>(lines) + 1;
+        };
+        // Study names head their columns, wrapped rather than cut.
+        std::vector<ComparisonCell> names;
+        for (const std::string& h : headings) {
+            names.push_back({h, std::nullopt});
+        }
+        const auto headingRow = [&] {
+            y = wrappedRow("", names, fonts.bodyBold, y) + 1;
+            page.line(1, kBlack, y - 1, page.width(), y - 1, 0);
+        };
+        startPage();
+        headingRow();
+        for (const ComparisonRow& row : rows) {
+            // A row that would reach the footer goes on to a new page with the headings.
+            if (y + lineHeight * 2 > bottom) {
+                startPage();
+                headingRow();
+            }
+            if (row.heading) {
+                page.setFont(fonts.heading);
+                page.textOut(row.label, y + 1, 0, page.width());
+                y += lineHeight + 2;
+                continue;
+            }
+            y = wrappedRow(row.label, row.cells, fonts.body, y);
+        }
+        page.setFont(fonts.body);
+        if (first + perPage >= headings.size()) {
+            break;
+        }
+    }
+}
+
 void drawSummary(ReportContext& c, const std::vector<TEstudio*>& studies, const std::string& zone)
 {
-    TImpresora& page = c.page;
-    const ReportPage size = c.reportPage();
-    const auto perPage = static_cast<size_t>(SummaryColumnsPerPage(size));
     std::string title = c.text(572);
     for (char& ch : title) {
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     }
-    const std::vector<std::string> labels = SummaryLabels(c.language);
-    for (size_t first = 0; first < studies.size() || first == 0; first += perPage) {
-        if (c.pageCounter != 0) {
-            page.newSheet();
-        }
-        ++c.pageCounter;
-        const double top = drawPageFrame(page, c.project, c.pageCounter, false);
-        page.setFont(headFont());
-        page.textCentred(title, top + 1, 0, page.width());
-        double y = top + 1 + 10;
-        page.setFont(c.fonts.subtitle);
-        page.textOut(zone, y, 0, page.width());
-        y += 9;
-        // Study names head their columns.
-        page.setFont(c.fonts.bodyBold);
-        for (size_t k = first; k < std::min(studies.size(), first + perPage); ++k) {
-            const double x = kSummaryFirstColumn + kSummaryColumn * static_cast<double>(k - first);
-            page.textCentred(studies[k]->name, y, x, kSummaryColumn);
-        }
-        y += 6;
-        page.line(1, kBlack, y - 1, page.width(), y - 1, 0);
-        std::vector<std::vector<std::string>> columns;
-        for (size_t k = first; k < std::min(studies.size(), first + perPage); ++k) {
-            columns.push_back(SummaryColumn(*studies[k], zone, c.kind, c.language));
-        }
-        for (size_t r = 0; r < labels.size(); ++r) {
-            page.setFont(c.fonts.bodyBold);
-            page.textOut(labels[r], y, 0, kSummaryFirstColumn - 1);
-            page.setFont(c.fonts.body);
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const double x = kSummaryFirstColumn + kSummaryColumn * static_cast<double>(k);
-                page.textCentred(columns[k][r], y, x, kSummaryColumn);
-            }
-            y += kRow + 1;
-        }
-        if (studies.empty()) {
-            break;
-        }
+    // The summary's rows, then the zone's class, verdict and every judged figure with
+    // its mark (the results window's verdicts).
+    std::vector<ComparisonRow> rows;
+    const std::vector<std::string> labels = SummaryLabels(c.language, c.kind);
+    std::vector<std::vector<std::string>> columns;
+    std::vector<std::string> headings;
+    std::vector<ComparedStudy> compared;
+    for (size_t k = 0; k < studies.size(); ++k) {
+        columns.push_back(SummaryColumn(*studies[k], zone, c.kind, c.language));
+        headings.push_back(StudyHeading(*studies[k], k, c.language));
+        compared.push_back({studies[k], true});
     }
+    for (size_t r = 0; r < labels.size(); ++r) {
+        ComparisonRow row{labels[r], false, {}};
+        for (const auto& column : columns) {
+            row.cells.push_back({column[r], std::nullopt});
+        }
+        rows.push_back(std::move(row));
+    }
+    for (ComparisonRow& row : ZoneComparisonRows(compared, zone, c.area(), c.language)) {
+        rows.push_back(std::move(row));
+    }
+    drawComparisonTable(c.page, c.project, c.pageCounter, c.fonts, title, zone, headings, rows);
 }
 
 } // namespace norvak::gui

@@ -273,7 +273,7 @@ void drawLuminaires(ReportContext& c)
         const double top = c.newPage();
         // The designation in the report's language when the catalogue has it.
         const std::string designation = row && !row->desc.empty() ? row->desc : p.description;
-        double y = drawTitle(c, c.text(875) + " " + designation, top + 1) + 6;
+        double y = drawTitle(c, LuminaireSheetTitle(designation, c.language), top + 1) + 6;
 
         // Left: the description, laid out into its box.
         const double descHeight = 0.65 * page.height();

@@ -1,6 +1,7 @@
 #include "gui/reports/ReportResults.h"
 
 #include "core/app/Numbers.h"
+#include "core/view/ColourScale.h"
 #include "core/view/Gradient.h"
 #include "core/view/OverlayRange.h"
 #include "gui/view/Dibujos.h"
@@ -134,6 +135,20 @@ void drawGreyBands(ReportContext& c, ResultKind kind, double x, double y, double
     canvas.setBrush(kNoColour);
 }
 
+// Width of the strip right of a mesh that holds its colour scale, mm.
+constexpr double kScaleStrip = 24;
+
+// The colour scale of a mesh page: its legend in the strip right of the mesh, the bar
+// half as tall as the mesh's box, in the small font.
+void drawScale(ReportContext& c, ResultKind kind, double y, double height)
+{
+    const OverlayRange range = overlayRange(c.study.zonas, shownKindOf(kind));
+    const Legend legend = buildLegend(range, kind == ResultKind::L, c.language);
+    const PageGeometry& g = c.page.geometry();
+    drawLegend(c.page.canvas(), legend, {g.deviceX(c.page.width()), g.deviceY(y)},
+               g.deviceY(y + height / 2) - g.deviceY(y), c.fonts.small.size);
+}
+
 // The statistics box under a plan page, at its usual height when there is room.
 double statisticsTop(ReportContext& c, double below)
 {
@@ -168,6 +183,8 @@ void drawIsolines(ReportContext& c, ResultKind kind)
         style.areaStudy = c.area();
         drawZones(canvas, camera, c.colours, c.study.zonas, style);
     });
+    // The luminaires, so that the curves read against the installation.
+    drawLightPoints(canvas, camera, c.colours, c.study.puntos, PenMode::Copy);
     endDrawing(c);
     drawPlanAxes(c, x, y, height);
     drawStatisticsBox(c, kind, statisticsTop(c, y + height));
@@ -179,13 +196,15 @@ void drawMesh(ReportContext& c, ResultKind kind)
     const double top = resultPageHead(c, t.title, t.mesh);
     const double y = top + 25;
     const double height = 0.55 * c.page.height();
-    const TObservador camera =
-        boxCamera(c, 225, 30, 0, y, c.page.width(), height, [&](TObservador& cam) { extendPlan(c, cam); });
+    // The mesh takes the width less a strip on the right for its colour scale.
+    const TObservador camera = boxCamera(c, 225, 30, 0, y, c.page.width() - kScaleStrip, height,
+                                         [&](TObservador& cam) { extendPlan(c, cam); });
     // The study keeps one mesh, of the quantity last drawn: build this one afresh.
     c.study.zonas.malla.clear();
     drawResultOverlay({c.page.canvas(), camera, c.colours, c.study, c.studyKind, shownKindOf(kind),
                        ResultStyle::Mesh3D, kReportDrawing});
     c.study.zonas.malla.clear();
+    drawScale(c, kind, y, height);
     endDrawing(c);
     drawStatisticsBox(c, kind, statisticsTop(c, y + height));
 }
@@ -198,7 +217,6 @@ void drawNumericResults(ReportContext& c, ResultKind kind)
         return;
     }
     const uint8_t shown = shownKindOf(kind);
-    const int decimals = kind == ResultKind::L ? 2 : 1;
     int page = -1;
     Canvas& canvas = c.page.canvas();
     for (size_t i = 0; i < layout.zones.size(); ++i) {
@@ -207,35 +225,69 @@ void drawNumericResults(ReportContext& c, ResultKind kind)
             page = layout.plans[i].page;
         }
         TZona& zone = c.study.zonas.zonas[static_cast<size_t>(layout.zones[i])];
+        const ValueStyle& style = layout.styles[i];
+        const auto [firstColumn, lastColumn] = layout.columns[i];
         const double y = layout.plans[i].top;
         c.page.setFont(c.fonts.bodyBold);
-        c.page.textOut(zone.name, y, 0, c.page.width());
+        std::string name = zone.name;
+        if (style.parts > 1) {
+            // "Calzada (2/3)": the part of the zone this plan shows.
+            const auto firstOfZone = std::find(layout.zones.begin(), layout.zones.end(), layout.zones[i]);
+            const auto part = static_cast<size_t>(firstOfZone - layout.zones.begin());
+            name += " (" + std::to_string(i - part + 1) + "/" + std::to_string(style.parts) + ")";
+        }
+        c.page.textOut(name, y, 0, c.page.width());
         const double boxTop = y + kRow;
-        const double height = layout.planHeights[i];
-        const TObservador camera = boxCamera(c, 270, 90, 10, boxTop, c.page.width() - 10, height, [&](TObservador& cam) {
-            TVector lo(kBoundsStart, kBoundsStart, 0);
-            TVector hi(-kBoundsStart, -kBoundsStart, 0);
+        // The values' box; the axes take the strip below it and the margin left of it.
+        const double height = layout.planHeights[i] - kAxisStrip;
+        TVector lo(kBoundsStart, kBoundsStart, 0);
+        TVector hi(-kBoundsStart, -kBoundsStart, 0);
+        if (style.parts == 1) {
             zoneBounds(zone, lo, hi);
-            cam.extendExtent(lo, hi);
-        });
-        // The outline without its fill, so that every value reads on white.
-        withZoneFills(c.study, kNoColour, [&] { drawZoneOutline(canvas, camera, zone, PenMode::Copy, 1, false); });
-        c.page.setFont(c.fonts.small);
+        } else {
+            // The part's columns with half a spacing around them.
+            for (int r = 1; r <= zone.grid.ny; ++r) {
+                for (int col = firstColumn; col <= lastColumn; ++col) {
+                    const TVector& n = zone.grid.nodes[r][col];
+                    lo = {std::min(lo.x, n.x), std::min(lo.y, n.y), 0};
+                    hi = {std::max(hi.x, n.x), std::max(hi.y, n.y), 0};
+                }
+            }
+            const float hx = zone.grid.dx / 2;
+            const float hy = zone.grid.dy / 2;
+            lo = {std::max(lo.x - hx, zone.bboxMin.x), std::max(lo.y - hy, zone.bboxMin.y), 0};
+            hi = {std::min(hi.x + hx, zone.bboxMax.x), std::min(hi.y + hy, zone.bboxMax.y), 0};
+        }
+        const TObservador camera = boxCamera(c, 270, 90, 10, boxTop, c.page.width() - 10, height,
+                                             [&](TObservador& cam) { cam.extendExtent(lo, hi); });
+        // The outline without its fill, so that every value reads on white; a part is
+        // framed by its own edges.
+        if (style.parts == 1) {
+            withZoneFills(c.study, kNoColour, [&] { drawZoneOutline(canvas, camera, zone, PenMode::Copy, 1, false); });
+        } else {
+            canvas.setPen({kBlack, 1, PenMode::Copy, PenStyle::Solid});
+            const ScreenPoint a = camera.toPixel(lo);
+            const ScreenPoint b = camera.toPixel(hi);
+            canvas.polyline({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}});
+        }
+        CanvasFont font = c.fonts.small;
+        font.size = static_cast<int>(style.points);
+        canvas.setFont(font);
         canvas.setBrush(kNoColour);
         const Grid<float>& values = shown == kShowEh ? zone.grid.eh : shown == kShowEv ? zone.grid.ev : zone.grid.lum;
         for (int r = 1; r <= zone.grid.ny; ++r) {
-            for (int col = 1; col <= zone.grid.nx; ++col) {
+            for (int col = firstColumn; col <= lastColumn; ++col) {
                 if (!nodeInside(zone, r, col)) {
                     continue;
                 }
-                const std::string text = FormatNumber(values[r][col], decimals, c.language);
+                const std::string text = FormatNumber(values[r][col], style.decimals, c.language);
                 const ScreenPoint size = canvas.textExtent(text);
                 const ScreenPoint at = camera.toPixel(zone.grid.nodes[r][col]);
                 canvas.text({at.x - size.x / 2, at.y - size.y / 2}, text);
             }
         }
         endDrawing(c);
-        drawPlanAxes(c, 10, boxTop, height);
+        drawPlanAxes(c, 0, boxTop, height + kAxisStrip);
     }
     if (layout.statistics.page != page) {
         resultPageHead(c, t.title, t.numeric);

@@ -48,6 +48,7 @@ constexpr int kCopyHint = 5610;
 constexpr int kExportFailed = 5611;
 constexpr int kExportHint = 5612;
 constexpr int kIndicatorsTab = 6140;
+constexpr int kEnergyLawText = 6900;
 
 QLabel* taggedLabel(QWidget* parent, const char* name, int tag)
 {
@@ -110,7 +111,14 @@ QualityWindow::QualityWindow(bool road, QWidget* parent) : QDialog(parent), road
     tse->setObjectName("TSE");
     setTag(tse, 565);
     gridEnerg_ = grid(tse, "GridEnerg");
-    (new QVBoxLayout(tse))->addWidget(gridEnerg_);
+    {
+        // The rating is Spanish law: the page says so in every language.
+        auto* energyLayout = new QVBoxLayout(tse);
+        energyLaw_ = taggedLabel(tse, "LabelEnergyLaw", kEnergyLawText);
+        energyLaw_->setWordWrap(true);
+        energyLayout->addWidget(energyLaw_);
+        energyLayout->addWidget(gridEnerg_);
+    }
     // The EN 13201-5 indicators: the installation's, then each lit area's.
     indicatorsPage_ = new QWidget;
     indicatorsPage_->setObjectName("TSI");

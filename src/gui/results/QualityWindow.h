@@ -4,8 +4,8 @@
 // small 3-D picture and forwards the user's choices.
 //
 // - The calculation method that produced the figures, beside the study-wide caption.
-// - "Parámetros globales": the study-wide table and, in Spanish and Catalan, the
-//   energy page; road and ambient studies with EN 13201-5 indicators get their page.
+// - "Parámetros globales": the study-wide table and the energy page (the Spanish
+//   regulation's rating, labelled so); road and ambient studies with EN 13201-5 indicators get their page.
 // - "Zonas de estudio": one tab per zone that has an outline and is calculated, its
 //   caption carrying the zone's verdict mark and colour; the zone's table, and for road
 //   and ambient studies its lanes (one tab each) and its glare box. Under the EN
@@ -77,6 +77,7 @@ public:
     QTabBar* laneTabs() const { return laneTabs_; }
     ResultsGrid* globalGrid() const { return gridGlobal_; }
     ResultsGrid* energyGrid() const { return gridEnerg_; }
+    QLabel* energyLawLabel() const { return energyLaw_; }
     ResultsGrid* indicatorsGrid() const { return gridIndic_; }
     ResultsGrid* indicatorAreasGrid() const { return gridIndicAreas_; }
     QLabel* methodLabel() const { return method_; }
@@ -128,6 +129,7 @@ private:
     QTabWidget* pageControl1_;
     ResultsGrid* gridGlobal_;
     ResultsGrid* gridEnerg_;
+    QLabel* energyLaw_;
     QLabel* imagen_;
     QImage image_;
     QTabBar* zoneTabs_;

@@ -276,27 +276,44 @@ void drawLightPoints(Canvas& canvas, const TObservador& camera, const ColourSet&
             corner[static_cast<size_t>(c)] = lum + h1 * ((c & 1) ? 1.0f : -1.0f) +
                                              h2 * ((c & 2) ? 1.0f : -1.0f) + h3 * ((c & 4) ? 1.0f : -1.0f);
         }
-        // Each edge joins two corners that differ in one of the three bits.
+        // Each edge joins two corners that differ in one of the three bits. Drawn for
+        // good (not while dragging), the edges lie on a white ring first, so that the
+        // luminaire stays visible on the dark end of a result gradient.
         int boxWidth = 0;
         const ScreenPoint centre = camera.toPixel(lum);
+        const auto edges = [&](Colour colour, int width) {
+            for (int c = 0; c < 8; ++c) {
+                for (int bit = 1; bit < 8; bit <<= 1) {
+                    if ((c & bit) == 0) {
+                        drawLine(canvas, camera, corner[static_cast<size_t>(c)],
+                                 corner[static_cast<size_t>(c | bit)], colour, width, mode);
+                    }
+                }
+            }
+        };
         for (int c = 0; c < 8; ++c) {
             const ScreenPoint q = camera.toPixel(corner[static_cast<size_t>(c)]);
             boxWidth = std::max({boxWidth, std::abs(q.x - centre.x), std::abs(q.y - centre.y)});
-            for (int bit = 1; bit < 8; bit <<= 1) {
-                if ((c & bit) == 0) {
-                    drawLine(canvas, camera, corner[static_cast<size_t>(c)],
-                             corner[static_cast<size_t>(c | bit)], colours[kColLuminaria], 1, mode);
-                }
-            }
         }
-        // A luminaire of a few pixels gets a mark of its own colour, so it can be seen.
+        if (mode == PenMode::Copy) {
+            edges(kWhite, 3);
+        }
+        edges(colours[kColLuminaria], 1);
+        // A luminaire of a few pixels gets a mark of its own colour, so it can be seen,
+        // on a white diamond one pixel larger for the same reason.
         if (boxWidth < kLuminaireMark) {
-            canvas.setPen({colours[kColLuminaria], 1, mode, PenStyle::Solid});
-            canvas.setBrush(colours[kColLuminaria]);
-            canvas.polygon({{centre.x - kLuminaireMark, centre.y},
-                            {centre.x, centre.y - kLuminaireMark},
-                            {centre.x + kLuminaireMark, centre.y},
-                            {centre.x, centre.y + kLuminaireMark}});
+            const auto diamond = [&](Colour colour, int r) {
+                canvas.setPen({colour, 1, mode, PenStyle::Solid});
+                canvas.setBrush(colour);
+                canvas.polygon({{centre.x - r, centre.y},
+                                {centre.x, centre.y - r},
+                                {centre.x + r, centre.y},
+                                {centre.x, centre.y + r}});
+            };
+            if (mode == PenMode::Copy) {
+                diamond(kWhite, kLuminaireMark + 1);
+            }
+            diamond(colours[kColLuminaria], kLuminaireMark);
             canvas.setBrush(kNoColour);
         }
     }

@@ -55,6 +55,7 @@ constexpr int kAxesSize = 73;
 constexpr int kPanelWidth = 113;
 // Texts of the window beyond the captions by Tag.
 constexpr int kTextCalculateAll = 5100;  // "Calcular todo"
+constexpr int kTextCompare = 6907;       // "Comparar..."
 constexpr int kTextNotCalculated = 5101; // the note over a study without current results
 constexpr int kTextFit = 5102;           // the fit button's hint
 constexpr int kTextMenuKinds = 5103;     // the three result kinds of the menu
@@ -536,6 +537,9 @@ void TfrmVista::buildMenus()
     ui.mnParametros = ui.resultsMenu->addAction(QString());
     ui.mnParametros->setObjectName("mnParametros");
     connect(ui.mnParametros, &QAction::triggered, this, &TfrmVista::qualityParametersRequested);
+    ui.mnComparar = ui.resultsMenu->addAction(QString());
+    ui.mnComparar->setObjectName("mnComparar");
+    connect(ui.mnComparar, &QAction::triggered, this, &TfrmVista::compareRequested);
 
     // Mirrors of the result buttons: choosing one presses its button and acts as it.
     const auto mirror = [&](QActionGroup* group, int text, QAction* button) {
@@ -634,6 +638,7 @@ void TfrmVista::applyTexts()
     ui.mnCalcular->setText(qs(TextOf(31)));
     ui.mnCalcularTodo->setText(qs(TextOf(kTextCalculateAll)));
     ui.mnParametros->setText(qs(TextOf(32)));
+    ui.mnComparar->setText(qs(TextOf(kTextCompare)));
     ui.viewMenu->setTitle(qs(TextOf(212)));
     ui.editMenu->setTitle(qs(TextOf(kTextEditMenu)));
     ui.lblPosicion->setText(qs(TextOf(108)));

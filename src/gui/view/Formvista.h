@@ -215,6 +215,8 @@ signals:
     void calculateRequested();
     void calculateAllRequested();
     void qualityParametersRequested();
+    // "Comparar...": the studies of the project side by side.
+    void compareRequested();
     // The main window should refresh its own commands.
     void commandsChanged();
     // Undo or redo changed the study; the main window settles the modified flag.

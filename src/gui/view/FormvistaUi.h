@@ -136,6 +136,7 @@ struct TfrmVista::Ui
     QAction* mnCalcular = nullptr;
     QAction* mnCalcularTodo = nullptr;
     QAction* mnParametros = nullptr;
+    QAction* mnComparar = nullptr;
     std::array<QAction*, 3> mnKinds{};
     std::array<QAction*, 5> mnStyles{};
     QAction* mnPanel = nullptr;

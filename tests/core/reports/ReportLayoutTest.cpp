@@ -154,7 +154,12 @@ TEST(ReportContent, GlobalResultsFigures)
     road.requirements.lightingClass = road.requirements.meClass = "ME2";
     road.requirements.meLm = 1.5;
     road.requirements.meU0 = 0.4;
+    road.requirements.meTI = 10;
+    road.requirements.meSR = 0.5;
     road.lum = {3.0f, 1.62f, 0.6f, 0.37f, 0.2f};
+    road.laneCount = 2;
+    road.ti = 8.04f;
+    road.sr = 0.46f;
     TZona& walk = s.zonas.zonas[2];
     walk.requirements.lightingClass = walk.requirements.sClass = "S2";
     walk.requirements.sEmed = 10;
@@ -165,14 +170,34 @@ TEST(ReportContent, GlobalResultsFigures)
     const std::vector<ZoneResults> zones = GlobalZoneResults(s, ReportKind::Road, kSpanish);
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0].name, "Z1");
-    ASSERT_EQ(zones[0].requirements.size(), 2u);
-    EXPECT_EQ(zones[0].requirements[0].required, "1,50 - 1,80 cd/m²");
-    EXPECT_EQ(zones[0].requirements[0].obtained, "1,62 cd/m²");
-    EXPECT_EQ(zones[0].requirements[0].verdict, Verdict::Met);
-    EXPECT_EQ(zones[0].requirements[1].required, "0,40");
-    EXPECT_EQ(zones[0].requirements[1].verdict, Verdict::NotMet);
+    // Every requirement of the class the results window judges, with its mark: a
+    // design failing the surround ratio reads as failing it.
+    struct Row
+    {
+        const char* label;
+        const char* required;
+        const char* obtained;
+        Verdict verdict;
+    };
+    const Row expected[] = {{"Lmed [Min - Max]", "1,50 - 1,80 cd/m²", "1,62 cd/m²", Verdict::Met},
+                            {"U0", "0,40", "0,37", Verdict::NotMet},
+                            {"TI (%)", "≤ 10,0 %", "8,0 %", Verdict::Met},
+                            {"SR", "0,50", "0,46", Verdict::NotMet}};
+    ASSERT_EQ(zones[0].requirements.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const RequirementResult& q = zones[0].requirements[i];
+        EXPECT_EQ(q.label, expected[i].label) << i;
+        EXPECT_EQ(q.required, expected[i].required) << i;
+        EXPECT_EQ(q.obtained, expected[i].obtained) << i;
+        EXPECT_EQ(q.verdict, expected[i].verdict) << i;
+    }
     EXPECT_EQ(zones[1].requirements[0].required, "10,0 - 12,0 lux");
     EXPECT_EQ(zones[1].requirements[1].obtained, "3,5 lux");
+
+    // The energy rating is labelled as Spanish law, in English too.
+    s.zonas.eficiencia.rating = "B";
+    EXPECT_EQ(EfficiencyRows(s.zonas.eficiencia, kEnglish)[2],
+              (std::pair<std::string, std::string>{"Energy rating: B", "Spanish law: RD 1890/2008"}));
 
     // I 85: the largest intensity at 85 degrees over the C angles (20 cd/klm at C 90)
     // times 10 klm and 0.8.
@@ -191,8 +216,10 @@ TEST(ReportContent, GlobalResultsFigures)
     row.fhs = "0";
     const auto table = LuminaireCharacteristics(
         s, "65", [&](const std::string&) { return std::optional<CatalogueRow>(row); }, kSpanish);
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[1], (std::vector<std::string>{"Vial", "65 %", "78,5 %", "-", "0,0 %", "160,0"}));
+    // The designation whole on its own row, then the code and the figures.
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[1], (std::vector<std::string>{"Vial"}));
+    EXPECT_EQ(table[2], (std::vector<std::string>{"VL", "65 %", "78,5 %", "-", "0,0 %", "160,0"}));
 }
 
 TEST(ReportContent, StatisticsBoxAndSummary)
@@ -210,6 +237,9 @@ TEST(ReportContent, StatisticsBoxAndSummary)
     EXPECT_EQ(StatisticsBox(s, ResultKind::Ev, false, kEnglish)[0].size(), 1u);
 
     EXPECT_EQ(SummaryLabels(kSpanish).size(), 11u);
+    // Spanish spellings in the Spanish report.
+    EXPECT_EQ(SummaryLabels(kSpanish)[9], "Eficiencia Energética");
+    EXPECT_EQ(TextOf(1060, kSpanish), "Superficie Iluminada");
     const auto missing = SummaryColumn(s, "Nowhere", ReportKind::Road, kSpanish);
     EXPECT_EQ(missing, std::vector<std::string>(11, "-"));
     const auto column = SummaryColumn(s, "Z0", ReportKind::Road, kSpanish);
@@ -243,4 +273,72 @@ TEST(ReportContent, TextsOfObserversAndArrangements)
     EXPECT_EQ(lamp.left[1].value, "150 W");
     EXPECT_EQ(lamp.left[2].value, "");
     EXPECT_EQ(lamp.right[0].value, "17,5 Klm");
+    row.tc = "4000";
+    EXPECT_EQ(LampRows(row, kSpanish).left[2].value, "4000 K");
+
+    // The sheet's title names the luminaire once.
+    const std::pair<const char*, const char*> titles[] = {{"Luminaria vial LED 60", "Luminaria vial LED 60"},
+                                                          {"LUMINARIA Vela", "LUMINARIA Vela"},
+                                                          {"Vela WD", "Luminaria Vela WD"},
+                                                          {"Luminarias X", "Luminaria Luminarias X"},
+                                                          {"", "Luminaria"}};
+    for (const auto& [designation, title] : titles) {
+        EXPECT_EQ(LuminaireSheetTitle(designation, kSpanish), title) << designation;
+    }
+}
+
+// The numeric results of a 34 x 7 m road with a 1 m grid: the values are written so
+// that no two touch (at the measures of the report's fonts), with fewer decimals where
+// the magnitude allows, a smaller font, or the zone split into parts.
+TEST(ReportLayout, NumericValuesFitTheirPitch)
+{
+    struct Case
+    {
+        float length;
+        float value; // every node
+        ResultKind kind;
+        ValueStyle expected;
+    };
+    const Case cases[] = {
+        // 10 m: room for "12,5" at 6 pt as it stands.
+        {10, 12.5f, ResultKind::Eh, {1, 6, 1}},
+        // 34 m: "23,4" does not fit the 4 mm pitch, "23" does.
+        {34, 23.4f, ResultKind::Eh, {0, 6, 1}},
+        // "0,92" keeps its two decimals (one would leave one figure): the columns are
+        // split in two plans.
+        {34, 0.92f, ResultKind::L, {2, 6, 2}},
+        // "1,34": one decimal keeps two figures.
+        {34, 1.34f, ResultKind::L, {1, 6, 1}},
+        // "346" needs the 5-point font.
+        {34, 345.6f, ResultKind::Eh, {0, 5, 1}},
+    };
+    for (const Case& c : cases) {
+        TEstudio s = zonesStudy(1);
+        TZona& z = s.zonas.zonas[0];
+        z.outline = {{0, 0, 0}, {c.length, 0, 0}, {c.length, 7, 0}, {0, 7, 0}};
+        z.requestedNx = static_cast<int>(c.length);
+        z.requestedNy = 7;
+        buildGrid(z);
+        ASSERT_EQ(z.grid.nx, static_cast<int>(c.length));
+        Grid<float>& values = c.kind == ResultKind::L ? z.grid.lum : z.grid.eh;
+        for (int r = 1; r <= z.grid.ny; ++r) {
+            for (int col = 1; col <= z.grid.nx; ++col) {
+                values[r][col] = c.value;
+            }
+        }
+        const ValueStyle style = NumericValueStyle(z, c.kind, kA4);
+        EXPECT_EQ(style.decimals, c.expected.decimals) << c.length << " " << c.value;
+        EXPECT_EQ(style.points, c.expected.points) << c.length << " " << c.value;
+        EXPECT_EQ(style.parts, c.expected.parts) << c.length << " " << c.value;
+
+        // The layout prints a plan per part, covering every column once.
+        const NumericLayout layout = NumericResultsLayout(s, c.kind, false, kA4);
+        ASSERT_EQ(layout.columns.size(), static_cast<size_t>(c.expected.parts));
+        int next = 1;
+        for (const auto& [first, last] : layout.columns) {
+            EXPECT_EQ(first, next);
+            next = last + 1;
+        }
+        EXPECT_EQ(next, z.grid.nx + 1);
+    }
 }

@@ -122,6 +122,26 @@ TEST(ReportOptions, CommandLineSections)
     }
 }
 
+// The print window keeps the summary zone chosen between its openings, while the
+// study still has a zone of that name.
+TEST(ReportOptions, SummaryZoneKeptBetweenOpenings)
+{
+    ReportOptions o(ReportKind::Road);
+    o.activate(true, {"Acera", "Calzada"});
+    EXPECT_EQ(o.summaryZone(), 0);
+    o.chooseSummaryZone(1);
+    o.activate(true, {"Acera", "Calzada"});
+    EXPECT_EQ(o.summaryZoneName(), "Calzada");
+    // Another study with the zone at another place.
+    o.activate(true, {"Mediana", "Acera superior", "Calzada"});
+    EXPECT_EQ(o.summaryZone(), 2);
+    // A study without it: the first zone; no zones: none.
+    o.activate(true, {"Norte"});
+    EXPECT_EQ(o.summaryZoneName(), "Norte");
+    o.activate(true, {});
+    EXPECT_EQ(o.summaryZone(), -1);
+}
+
 TEST(ReportOptions, StudiesPrintInOrderOfCreation)
 {
     EXPECT_EQ(CreationKey("05/03/2024 09:07:02"), "20240305090702");

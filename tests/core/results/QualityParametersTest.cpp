@@ -171,10 +171,9 @@ TEST_F(QualityParametersTest, TablesInTheInterfaceLanguage)
               (std::vector<std::string>{"", TextOf(551, kFrench), TextOf(892, kFrench), TextOf(552, kFrench)}));
     EXPECT_EQ(area.zoneTable()[2][1], "21,5 (lux)");
 
-    // The energy page belongs to the Spanish and Catalan interfaces.
-    for (const auto& [language, shown] : {std::pair{kSpanish, true}, {kEnglish, false}, {kCatalan, true},
-                                          {kFrench, false}}) {
-        EXPECT_EQ(make(language).showsEnergy(), shown) << language;
+    // The energy page shows in every language (the report prints it in every one).
+    for (const int language : {kSpanish, kEnglish, kCatalan, kFrench}) {
+        EXPECT_TRUE(make(language).showsEnergy()) << language;
     }
 }
 

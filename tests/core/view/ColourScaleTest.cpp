@@ -50,8 +50,15 @@ TEST(ColourScale, LegendTicksFromTheRange)
         std::vector<std::string> ticks;
     };
     const Case cases[] = {
-        // Levels 35 30 25 20 15 10 8 6 4 2: ten, so every second from the top.
-        {"illuminance from 0", {37, 0}, false, kSpanish, "0", "37", "lx", {"4", "8", "15", "25", "35"}},
+        // The isoline levels of the range: 35 30 … 5, all inside.
+        {"illuminance from 0",
+         {37, 0},
+         false,
+         kSpanish,
+         "0",
+         "37",
+         "lx",
+         {"5", "10", "15", "20", "25", "30", "35"}},
         // Only the levels above 12.4 + 4 %.
         {"illuminance from 12.4",
          {37, 12.4f},
@@ -61,8 +68,15 @@ TEST(ColourScale, LegendTicksFromTheRange)
          "37",
          "lx",
          {"15", "20", "25", "30", "35"}},
-        // Levels 1 0.5 0.4 0.3 0.2 0.1: 0.2 sits on the minimum.
-        {"luminance", {1.8f, 0.2f}, true, kSpanish, "0,2", "1,8", "cd/m\u00B2", {"0,3", "0,4", "0,5", "1,0"}},
+        // Levels 1.8 1.6 … 0.2 (step 0.2): 0.2 and 1.8 sit on the ends.
+        {"luminance",
+         {1.8f, 0.2f},
+         true,
+         kSpanish,
+         "0,2",
+         "1,8",
+         "cd/m\u00B2",
+         {"0,4", "0,6", "0,8", "1,0", "1,2", "1,4", "1,6"}},
         {"luminance in English",
          {1.8f, 0.2f},
          true,
@@ -70,7 +84,7 @@ TEST(ColourScale, LegendTicksFromTheRange)
          "0.2",
          "1.8",
          "cd/m\u00B2",
-         {"0.3", "0.4", "0.5", "1.0"}},
+         {"0.4", "0.6", "0.8", "1.0", "1.2", "1.4", "1.6"}},
         // Beyond the level table: the ends only.
         {"above the table", {6000, 100}, false, kSpanish, "100", "6000", "lx", {}},
     };

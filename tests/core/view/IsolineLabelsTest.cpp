@@ -38,6 +38,27 @@ TEST(IsolineLabels, OverlappingLabelKeepsOnlyTheFirst)
     EXPECT_EQ(labels.labels().size(), 2u);
 }
 
+// Two labels side by side with no gap read as one number ("4045"): a label keeps half
+// a text height (5 pixels here) clear of the others.
+TEST(IsolineLabels, LabelsKeepAGapBetweenThem)
+{
+    const TObservador camera = planCamera();
+    IsolineLabels labels;
+    ASSERT_TRUE(labels.place({{50, 50, 0}}, camera, "40", {12, 10}, 1, anywhere));
+    const ScreenPoint first = labels.labels()[0].topLeft;
+    const auto worldAt = [&](int dx, int dy) {
+        // 0.1 m per pixel; screen y grows downwards (world y upwards).
+        return std::vector<TVector>{{50 + 0.1f * static_cast<float>(dx), 50 - 0.1f * static_cast<float>(dy), 0}};
+    };
+    for (const auto& [dx, dy, placed] : {std::tuple{12, 0, false}, {16, 0, false}, {17, 0, true},
+                                         {0, 10, false}, {0, 15, true}, {-17, 0, true}}) {
+        IsolineLabels trial = labels;
+        const std::vector<TVector> at = worldAt(dx, dy);
+        ASSERT_EQ(camera.toPixel(at[0]).x - first.x, dx);
+        EXPECT_EQ(trial.place(at, camera, "45", {12, 10}, 2, anywhere), placed) << dx << ", " << dy;
+    }
+}
+
 TEST(IsolineLabels, MovesOnToLaterPointsThatAreAllowedAndFree)
 {
     const TObservador camera = planCamera();

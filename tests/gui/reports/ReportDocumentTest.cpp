@@ -12,7 +12,11 @@
 #include "gui/reports/ReportDocument.h"
 #include "support/TempDir.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QProcess>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -327,8 +331,9 @@ TEST_F(ReportDocumentTest, AreaPlansDrawTheStudysDrawingWhenItsLayersShow)
     }
 }
 
-// The result pages carry no colour legend of the study view: it would be drawn in the
-// page's top right corner, over the header.
+// The result pages carry no colour legend of the study view (it would be drawn in the
+// page's top right corner, over the header): the isoline page none, the mesh page its
+// own scale beside the mesh, below the header.
 TEST_F(ReportDocumentTest, ResultPagesDrawNoScreenLegend)
 {
     ReportJob job = jobFor("Ejemplo aparcamiento.psb", ReportKind::Area);
@@ -337,9 +342,11 @@ TEST_F(ReportDocumentTest, ResultPagesDrawNoScreenLegend)
     Recorded r;
     ASSERT_TRUE(DrawReport(job, *r.page).ok);
     ASSERT_EQ(r.sheets(), 2u);
-    for (size_t sheet = 0; sheet < r.sheets(); ++sheet) {
-        EXPECT_FALSE(r.sheetHas(sheet, "lx")) << sheet;
-    }
+    EXPECT_FALSE(r.sheetHas(0, "lx"));
+    const std::vector<RecordingCanvas::Op> mesh = r.texts(1);
+    const auto unit = std::find_if(mesh.begin(), mesh.end(), [](const auto& op) { return op.text == "lx"; });
+    ASSERT_NE(unit, mesh.end());
+    EXPECT_GT(unit->points.front().y, r.page->geometry().deviceY(kPageBodyTop + 20));
 }
 
 TEST_F(ReportDocumentTest, PdfTextAsAReaderExtractsIt)
@@ -385,6 +392,180 @@ TEST_F(ReportDocumentTest, PdfTextAsAReaderExtractsIt)
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+} // namespace norvak::gui
+
+namespace norvak::gui {
+namespace {
+
+// The box (device pixels) a recorded text takes on paper: measured with the font it was
+// drawn in at the page's 600 pixels per inch, as the PDF writer lays it out.
+QRectF paperBox(const RecordingCanvas::Op& op)
+{
+    QFont font(QString::fromStdString(op.font.family));
+    font.setPixelSize(static_cast<int>(std::lround(op.font.size * 600.0 / 72.0)));
+    font.setBold(op.font.bold);
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromStdString(op.text);
+    return {static_cast<double>(op.points.front().x), static_cast<double>(op.points.front().y),
+            metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
+}
+
+} // namespace
+
+// A 34 m carriageway with a grid of 34 x 7: no two values touch on paper, and the
+// axes lie outside the values.
+TEST_F(ReportDocumentTest, NumericValuesNeverTouchNorMeetTheAxes)
+{
+    for (const char* sections : {"table-l", "table-eh"}) {
+        ReportJob job = jobFor("Ejemplo vial.psb", ReportKind::Road);
+        TZona& road = job.studies.front().zonas.zonas[1];
+        road.requestedNx = 34;
+        road.requestedNy = 7;
+        std::string error;
+        ASSERT_TRUE(ParseSections(sections, job.options, error)) << error;
+        Recorded r;
+        ASSERT_TRUE(DrawReport(job, *r.page).ok);
+        const TZona& drawn = job.studies.front().zonas.zonas[1];
+        ASSERT_EQ(drawn.grid.nx, 34);
+        ASSERT_EQ(drawn.grid.ny, 7);
+        ASSERT_GE(drawn.bboxMax.x - drawn.bboxMin.x, 30.0f);
+
+        size_t values = 0;
+        for (size_t sheet = 0; sheet < r.sheets(); ++sheet) {
+            const size_t end = sheet + 1 < r.sheets() ? r.sheetStarts[sheet + 1] : r.canvas.ops.size();
+            std::vector<QRectF> boxes;
+            std::vector<QLineF> axes;
+            for (size_t i = r.sheetStarts[sheet]; i < end; ++i) {
+                const RecordingCanvas::Op& op = r.canvas.ops[i];
+                if (op.kind == Kind::Text && op.font.size <= 6 && op.text != "X" && op.text != "Y") {
+                    boxes.push_back(paperBox(op));
+                } else if (op.kind == Kind::Line && op.points.size() == 2 &&
+                           std::min(op.points[0].x, op.points[1].x) < r.page->geometry().deviceX(10)) {
+                    // The axes start in the 10 mm left of the plan.
+                    axes.emplace_back(op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y);
+                }
+            }
+            values += boxes.size();
+            for (size_t a = 0; a < boxes.size(); ++a) {
+                for (size_t b = a + 1; b < boxes.size(); ++b) {
+                    ASSERT_FALSE(boxes[a].intersects(boxes[b]))
+                        << sections << " sheet " << sheet << ": value " << a << " and " << b;
+                }
+                for (const QLineF& line : axes) {
+                    const QRectF around =
+                        QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1);
+                    EXPECT_FALSE(boxes[a].intersects(around)) << sections << " sheet " << sheet << ": value " << a;
+                }
+            }
+        }
+        EXPECT_GE(values, 34u * 7u) << sections;
+    }
+}
+
+} // namespace norvak::gui
+
+namespace norvak::gui {
+
+// The global results list every requirement the results window judges, each with its
+// mark on its row: TI and SR as well as the luminance.
+TEST_F(ReportDocumentTest, GlobalResultsMarkEveryJudgedRequirement)
+{
+    ReportJob job = jobFor("Ejemplo vial.psb", ReportKind::Road);
+    std::string error;
+    ASSERT_TRUE(ParseSections("global", job.options, error)) << error;
+    Recorded r;
+    ASSERT_TRUE(DrawReport(job, *r.page).ok);
+    const TEstudio& study = job.studies.front();
+    // The requirement rows of the first carriageway's block, with the mark on each.
+    std::vector<std::string> judged;
+    for (const Requirement& q : StudyZoneCompliance(study, 1)) {
+        judged.push_back(RequirementLabel(q.figure, kSpanish));
+    }
+    ASSERT_GE(judged.size(), 4u);
+    EXPECT_NE(std::find(judged.begin(), judged.end(), "TI (%)"), judged.end());
+    EXPECT_NE(std::find(judged.begin(), judged.end(), "SR"), judged.end());
+    const std::vector<RecordingCanvas::Op> texts = r.texts(0);
+    for (const std::string& label : judged) {
+        const auto row = std::find_if(texts.begin(), texts.end(), [&](const auto& op) { return op.text == label; });
+        ASSERT_NE(row, texts.end()) << label;
+        const bool marked = std::any_of(row, texts.end(), [&](const auto& op) {
+            return op.points.front().y == row->points.front().y &&
+                   (op.text == "✔" || op.text == "✘" || op.text == "?");
+        });
+        EXPECT_TRUE(marked) << label;
+    }
+}
+
+// The luminaire sheet names the luminaire once and writes its colour temperature in K;
+// the isoline plans show the luminaires; the mesh pages carry a colour scale below the
+// page's header; the summary carries the zone's verdict and judged figures, an unnamed
+// study headed "Estudio 2".
+TEST_F(ReportDocumentTest, SheetsPlansMeshesAndSummaryCarryWhatTheyShould)
+{
+    ReportJob job = jobFor("Ejemplo alternativas.psb", ReportKind::Road);
+    ASSERT_EQ(job.studies.size(), 2u);
+    job.studies[1].name.clear();
+    std::string error;
+    ASSERT_TRUE(ParseSections("luminaires,iso-l,mesh-l,summary", job.options, error)) << error;
+    Recorded r;
+    ASSERT_TRUE(DrawReport(job, *r.page).ok);
+    const PageGeometry& g = r.page->geometry();
+    bool isolinePage = false;
+    bool meshPage = false;
+    bool summaryPage = false;
+    for (size_t sheet = 0; sheet < r.sheets(); ++sheet) {
+        const std::vector<RecordingCanvas::Op> texts = r.texts(sheet);
+        for (const auto& op : texts) {
+            EXPECT_EQ(op.text.find("Luminaria Luminaria"), std::string::npos) << op.text;
+            EXPECT_EQ(op.text.find("º K"), std::string::npos) << op.text;
+        }
+        const size_t end = sheet + 1 < r.sheets() ? r.sheetStarts[sheet + 1] : r.canvas.ops.size();
+        if (r.sheetHas(sheet, TextOf(861))) {
+            isolinePage = true;
+            int luminaireLines = 0;
+            for (size_t i = r.sheetStarts[sheet]; i < end; ++i) {
+                luminaireLines += r.canvas.ops[i].kind == Kind::Line &&
+                                  r.canvas.ops[i].pen.colour == job.colours[kColLuminaria];
+            }
+            EXPECT_GT(luminaireLines, 0) << sheet;
+        }
+        if (r.sheetHas(sheet, TextOf(881))) {
+            meshPage = true;
+            const auto unit = std::find_if(texts.begin(), texts.end(), [](const auto& op) { return op.text == "cd/m²"; });
+            ASSERT_NE(unit, texts.end()) << sheet;
+            EXPECT_GT(unit->points.front().y, g.deviceY(kPageBodyTop)) << sheet;
+        }
+        if (r.sheetHas(sheet, "RESUMEN DE RESULTADOS")) {
+            summaryPage = true;
+            EXPECT_TRUE(r.sheetHas(sheet, "Estudio 2"));
+            EXPECT_TRUE(r.sheetHas(sheet, "Veredicto"));
+            EXPECT_TRUE(r.sheetHas(sheet, "Lm (cd/m²)"));
+            EXPECT_TRUE(r.sheetHas(sheet, "Eficiencia Energética"));
+            const bool marks = std::any_of(texts.begin(), texts.end(),
+                                           [](const auto& op) { return op.text == "✔" || op.text == "✘"; });
+            EXPECT_TRUE(marks);
+        }
+    }
+    EXPECT_TRUE(isolinePage);
+    EXPECT_TRUE(meshPage);
+    EXPECT_TRUE(summaryPage);
+}
+
+// The area report's summary lists no road items.
+TEST_F(ReportDocumentTest, AreaSummaryHasNoRoadRows)
+{
+    ReportJob job = jobFor("Ejemplo aparcamiento.psb", ReportKind::Area);
+    std::string error;
+    ASSERT_TRUE(ParseSections("summary", job.options, error)) << error;
+    Recorded r;
+    ASSERT_TRUE(DrawReport(job, *r.page).ok);
+    ASSERT_EQ(r.sheets(), 1u);
+    EXPECT_TRUE(r.sheetHas(0, "RESUMEN DE RESULTADOS"));
+    EXPECT_FALSE(r.sheetHas(0, TextOf(402)));
+    EXPECT_FALSE(r.sheetHas(0, "Interdistancia"));
+    EXPECT_TRUE(r.sheetHas(0, "Altura"));
 }
 
 } // namespace norvak::gui

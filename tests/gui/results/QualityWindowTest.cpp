@@ -310,7 +310,11 @@ TEST_F(QualityWindowTest, AreaExampleMarksItsUniformityFailure)
         EXPECT_EQ(w.windowTitle(), "Quality parameters");
         EXPECT_EQ(w.glareBox(), nullptr);
         EXPECT_EQ(w.laneTabs(), nullptr);
-        EXPECT_FALSE(w.pageControl1()->isTabVisible(1)); // no energy page in English
+        // The energy page shows in English too, saying whose rule the rating is.
+        EXPECT_TRUE(w.pageControl1()->isTabVisible(1));
+        EXPECT_EQ(w.energyLawLabel()->text().toStdString(),
+                  "Energy rating under Spanish law (RD 1890/2008, ITC-EA-01)");
+        EXPECT_EQ(w.energyGrid()->cellText(5, 1), study["energy"].toObject()["rating"].toString());
         expectStatistics(*w.globalGrid(),
                          {{study["illuminance"].toObject(), false}, {study["vertical"].toObject(), false}},
                          kEnglish, "global");

@@ -258,8 +258,9 @@ TEST(Dibujos, LightPointWithZeroDimensionsIsASinglePointBox)
     drawLightPoints(canvas, camera, colours, points, PenMode::Copy);
 
     const auto lines = canvas.of(Kind::Line);
-    // cross (2) + aiming line + pole + arm + 12 box edges (the square is a polyline)
-    ASSERT_EQ(lines.size(), 2u + 1 + 1 + 1 + 12);
+    // cross (2) + aiming line + pole + arm + 12 box edges on their 12 white rings (the
+    // square is a polyline)
+    ASSERT_EQ(lines.size(), 2u + 1 + 1 + 1 + 12 + 12);
     const ScreenPoint aim = camera.toPixel(p.aim);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(lines[static_cast<size_t>(i)].points[0], aim);
@@ -272,13 +273,18 @@ TEST(Dibujos, LightPointWithZeroDimensionsIsASinglePointBox)
         EXPECT_EQ(lines[i].points[0], lum);
         EXPECT_EQ(lines[i].points[1], lum);
         EXPECT_EQ(lines[i].pen.colour, colours[kColLuminaria]);
+        // Under each edge a wider white one: the luminaire shows on a dark gradient.
+        EXPECT_EQ(lines[i - 12].pen.colour, kWhite);
+        EXPECT_EQ(lines[i - 12].pen.width, 3);
     }
     EXPECT_EQ(canvas.of(Kind::Polyline).size(), 1u); // the support square; no selection circle
     // A box of no size gets the diamond mark around the luminaire's pixel.
     const auto marks = canvas.of(Kind::Polygon);
-    ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].brush, colours[kColLuminaria]);
-    EXPECT_EQ(marks[0].points[0], (ScreenPoint{lum.x - 4, lum.y}));
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].brush, kWhite);
+    EXPECT_EQ(marks[0].points[0], (ScreenPoint{lum.x - 5, lum.y}));
+    EXPECT_EQ(marks[1].brush, colours[kColLuminaria]);
+    EXPECT_EQ(marks[1].points[0], (ScreenPoint{lum.x - 4, lum.y}));
 }
 
 TEST(Dibujos, PoleAndArmStandOnTheGroundInElevation)
