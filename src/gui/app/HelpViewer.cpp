@@ -75,7 +75,7 @@ HelpViewer& shownViewer()
 QString HelpPage(int language, const QString& topic)
 {
     EnsureResources();
-    for (int lang : {language, kSpanish}) {
+    for (int lang : {language, kEnglish, kSpanish}) {
         const QString resource = pageResource(lang, topic);
         if (QFile::exists(resource)) {
             return resource;

@@ -1,7 +1,8 @@
 // The built-in help: one set of HTML pages per language, compiled into the program
-// under ":/help/<help name>/" (the help name of the language, "NORVAK-es" ...), with a
-// contents page "index.html" and one page per topic name ("IDH_FORMOPC.html" ...). A
-// page missing in a language is taken from the Spanish help.
+// under ":/help/<help name>/" (the help name of the language: "NORVAK-es", "NORVAK-en",
+// "NORVAK-cat", "NORVAK-fr"), with a contents page "index.html" and one page per topic
+// name ("IDH_FORMOPC.html" ...). A page missing in a language is taken from the English
+// help, and from the Spanish help when English lacks it too.
 //
 // The viewer is one window with the contents on the left and the page on the right;
 // links between pages work, and the language is chosen afresh each time help is
@@ -17,7 +18,7 @@ class QTextBrowser;
 namespace norvak::gui {
 
 // The resource of a help page (topic "" is the contents) in a language, after the
-// fallback to Spanish; empty when the page exists in no language.
+// fallback to English, then Spanish; empty when none of them has the page.
 QString HelpPage(int language, const QString& topic);
 
 class HelpViewer : public QWidget
