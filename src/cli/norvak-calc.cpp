@@ -14,6 +14,7 @@
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
 #include "core/results/Compliance.h"
+#include "core/results/MethodConventions.h"
 #include "core/results/QualityParameters.h"
 #include "core/results/QualityTables.h"
 #include "core/results/ResultsCsv.h"
@@ -80,13 +81,17 @@ constexpr const char* kHelpText =
     "                      {\"pdi\", \"aeci\", \"profile\": {\"text\", \"periods\": [{\"hours\",\n"
     "                      \"level\"}], \"clo\", \"full_power_hours\"}, \"method\", \"length\",\n"
     "                      \"power\", \"area\", \"energy\", \"clo_factor\", \"areas\": [{\"slot\",\n"
-    "                      \"area\", \"Eav\", \"power\", \"pdi\"}]}, \"zones\": [{\"slot\", \"name\",\n"
+    "                      \"area\", \"Eav\", \"power\", \"pdi\", \"counted\"}]}, \"conventions\":\n"
+    "                      {\"glare_observer\", \"luminaires\", \"energy_areas\"} (the\n"
+    "                      conventions of the EN figures, null when there are none),\n"
+    "                      \"zones\": [{\"slot\", \"name\",\n"
     "                      \"calculated\", \"nx\", \"ny\", \"dx\", \"dy\", \"Eh\", \"Ev\", \"L\", \"Lv\",\n"
     "                      \"TI\", \"G\", \"SR\", \"class\", \"lanes\": [{\"Eh\", \"L\", \"Ul\"}],\n"
     "                      \"compliance\": [{\"class\", \"figure\", \"bound\", \"required\",\n"
     "                      \"value\", \"met\"}],\n"
     "                      \"en13201_3\": {\"field\": {\"start\", \"length\", \"along\", \"across\",\n"
     "                      \"row\"}, \"Eh\", \"Lav\", \"U0\", \"Ul\", \"TI\", \"Lv\", \"glare_observer\",\n"
+    "                      \"glare_positions\", \"glare_step\",\n"
     "                      \"EIR\", \"EIR_lower\", \"EIR_upper\", \"strip\", \"lanes\": [{\"y\", \"Lav\",\n"
     "                      \"U0\", \"Ul\", \"Lv\", \"TI\"}]}}]}]}\n"
     "                      where a statistics block is {\"max\", \"avg\", \"min\", \"u0\", \"ue\"}\n"
@@ -568,12 +573,12 @@ std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& s
         out += fmt::format(R"({}
     {{"name": {}, "kind": {}, "method": {}, "points": {}, "illuminance": {}, "vertical": {},)"
                            R"( "energy": {{"efficiency": {}, "minimum": {}, "recommended": {}, "index": {},)"
-                           R"( "area": {}, "rating": {}}}, "en13201_5": {}, "zones": [{}]}})",
+                           R"( "area": {}, "rating": {}}}, "en13201_5": {}, "conventions": {}, "zones": [{}]}})",
                            i > 0 ? "," : "", jsonString(s.name), kind, jsonString(methodName(s.method)),
                            s.puntos.points.size(), jsonStatistics(s.zonas.eh), jsonStatistics(s.zonas.ev),
                            jsonNumber(e.efficiency), jsonNumber(e.minimumReference),
                            jsonNumber(e.recommendedReference), jsonNumber(e.index), jsonNumber(e.area),
-                           jsonString(e.rating), jsonIndicators(s), zones);
+                           jsonString(e.rating), jsonIndicators(s), ConventionsJson(s), zones);
     }
     return out + "]}\n";
 }

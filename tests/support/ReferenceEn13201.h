@@ -299,32 +299,37 @@ inline ZoneResult zone(const TEstudio& s, int slot)
         out.ul = k == 0 ? lr.ul : std::min(out.ul, lr.ul);
     }
 
-    // Threshold increment: eye 2.75 (H - 1.5) before the field on each lane's centre,
+    // Threshold increment: eye on each lane's centre from 2.75 (H - 1.5) before the
+    // field through it in N steps of the point spacing, the highest veiling luminance;
     // sight 1 degree down; luminaires ahead up to 500 m below the 20 degree plane.
     const double factor = 9.86 * (1 + std::pow(23 / 66.4, 4));
     for (int k = 0; k < z.laneCount; ++k) {
         const TCarril& lane = z.lanes[static_cast<size_t>(k)];
-        const double ex = entry - dir * 2.75 * (f.heightAtStart - 1.5);
         const double ey = (lane.bboxMin.y + lane.bboxMax.y) / 2.0;
-        const double sx = dir * std::cos(kDeg);
-        const double sz = -std::sin(kDeg);
-        double lv = 0;
-        for (const Lum& l : all) {
-            const double ahead = (l.x - ex) * dir;
-            const double up = l.point->centre.z - 1.5;
-            if (ahead <= 0 || ahead > 500 || std::atan2(up, ahead) > 20 * kDeg) {
-                continue;
+        double lvMax = 0;
+        for (int step = 0; step < f.n; ++step) {
+            const double ex = entry - dir * (2.75 * (f.heightAtStart - 1.5) - step * f.length / f.n);
+            const double sx = dir * std::cos(kDeg);
+            const double sz = -std::sin(kDeg);
+            double lv = 0;
+            for (const Lum& l : all) {
+                const double ahead = (l.x - ex) * dir;
+                const double up = l.point->centre.z - 1.5;
+                if (ahead <= 0 || ahead > 500 || std::atan2(up, ahead) > 20 * kDeg) {
+                    continue;
+                }
+                const double vx = l.x - ex;
+                const double vy = l.point->centre.y - ey;
+                const double vz = up;
+                const double r = std::sqrt(vx * vx + vy * vy + vz * vz);
+                const double cosT = (vx * sx + vz * sz) / r;
+                const double theta = std::acos(std::clamp(cosT, -1.0, 1.0)) / kDeg;
+                const double e = candela(l, ex, ey, 1.5, l.point->flux) * cosT / (r * r);
+                lv += e / (theta * theta);
             }
-            const double vx = l.x - ex;
-            const double vy = l.point->centre.y - ey;
-            const double vz = up;
-            const double r = std::sqrt(vx * vx + vy * vy + vz * vz);
-            const double cosT = (vx * sx + vz * sz) / r;
-            const double theta = std::acos(std::clamp(cosT, -1.0, 1.0)) / kDeg;
-            const double e = candela(l, ex, ey, 1.5, l.point->flux) * cosT / (r * r);
-            lv += e / (theta * theta);
+            lvMax = std::max(lvMax, lv * factor);
         }
-        lv *= factor;
+        const double lv = lvMax;
         const double ti =
             initialLav <= 5 ? 65 * lv / std::pow(initialLav, 0.8) : 95 * lv / std::pow(initialLav, 1.05);
         out.lanes[static_cast<size_t>(k)].lv = lv;
@@ -364,11 +369,17 @@ inline Indicators indicators(const TEstudio& s, const std::vector<double>& eav)
         }
     }
     mf /= perMetre;
+    // The areas to be lit: the zones with a lighting class (every calculated zone when
+    // none has one).
+    bool anyClass = false;
+    for (const TZona& z : s.zonas.zonas) {
+        anyClass = anyClass || (!z.outline.empty() && z.calculate && !z.requirements.lightingClass.empty());
+    }
     double lit = 0;
     double area = 0;
     for (int slot = 0; slot < kMaxZones; ++slot) {
         const TZona& z = s.zonas.zonas[static_cast<size_t>(slot)];
-        if (!z.outline.empty() && z.calculate) {
+        if (!z.outline.empty() && z.calculate && (!z.requirements.lightingClass.empty() || !anyClass)) {
             const double a = length * (z.bboxMax.y - z.bboxMin.y);
             lit += eav[static_cast<size_t>(slot)] * a;
             area += a;

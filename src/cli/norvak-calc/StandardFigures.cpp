@@ -3,6 +3,7 @@
 #include "cli/norvak-calc/CliText.h"
 #include "core/app/Control.h"
 #include "core/app/Numbers.h"
+#include "core/results/MethodConventions.h"
 #include "core/results/StandardTables.h"
 
 #include <cstdio>
@@ -42,8 +43,12 @@ void printIndicators(const TEstudio& study, int language)
     if (!e.computed) {
         return;
     }
-    std::puts(fmt::format("{}: {}", CaptionOf(LanguageBase(language) + 565), IndicatorsCaption(e, language)).c_str());
-    printGrid(IndicatorsTable(e, language), "  ");
+    std::puts(fmt::format("{}: {}", CaptionOf(LanguageBase(language) + 565), IndicatorsCaption(e, language))
+                  .c_str());
+    TextTable rows = IndicatorsTable(e, language);
+    const TextTable conventions = ConventionsTable(study, language);
+    rows.insert(rows.end(), conventions.begin(), conventions.end());
+    printGrid(rows, "  ");
     printGrid(IndicatorAreasTable(study, language), "  ");
 }
 
@@ -62,13 +67,13 @@ std::string jsonEn13201Zone(const TEstudio& study, int slot)
     }
     return fmt::format(
         R"({{"field": {{"start": {}, "length": {}, "along": {}, "across": {}, "row": {}}}, "Eh": {}, )"
-        R"("Lav": {}, "U0": {}, "Ul": {}, "TI": {}, "Lv": {}, "glare_observer": {}, )"
+        R"("Lav": {}, "U0": {}, "Ul": {}, "TI": {}, "Lv": {}, "glare_observer": {}, "glare_positions": {}, "glare_step": {}, )"
         R"("EIR": {}, "EIR_lower": {}, "EIR_upper": {}, "strip": {}, "lanes": [{}]}})",
         jsonNumber(f.fieldStart), jsonNumber(f.fieldLength), f.pointsAlong, f.pointsAcross,
         f.referenceRow >= 0 ? std::to_string(f.referenceRow) : "null", jsonStatistics(f.eh),
         jsonNumber(f.lav), jsonNumber(f.uo), jsonNumber(f.ul), jsonNumber(f.ti), jsonNumber(f.lv),
-        jsonNumber(f.glareObserverDistance), jsonNumber(f.eir), jsonNumber(f.eirLower),
-        jsonNumber(f.eirUpper), jsonNumber(f.edgeStripWidth), lanes);
+        jsonNumber(f.glareObserverDistance), f.glarePositions, jsonNumber(f.glareStep), jsonNumber(f.eir),
+        jsonNumber(f.eirLower), jsonNumber(f.eirUpper), jsonNumber(f.edgeStripWidth), lanes);
 }
 
 std::string jsonIndicators(const TEstudio& study)
@@ -84,9 +89,10 @@ std::string jsonIndicators(const TEstudio& study)
     }
     std::string areas;
     for (const EnergyArea& a : e.areas) {
-        areas += fmt::format(R"({}{{"slot": {}, "area": {}, "Eav": {}, "power": {}, "pdi": {}}})",
-                             areas.empty() ? "" : ", ", a.slot, jsonNumber(a.area), jsonNumber(a.eav),
-                             jsonNumber(a.power), jsonNumber(a.pdi));
+        areas +=
+            fmt::format(R"({}{{"slot": {}, "area": {}, "Eav": {}, "power": {}, "pdi": {}, "counted": {}}})",
+                        areas.empty() ? "" : ", ", a.slot, jsonNumber(a.area), jsonNumber(a.eav),
+                        jsonNumber(a.power), jsonNumber(a.pdi), a.counted ? "true" : "false");
     }
     return fmt::format(
         R"({{"pdi": {}, "aeci": {}, "profile": {{"text": {}, "periods": [{}], "clo": {}, "full_power_hours": {}}}, )"

@@ -240,15 +240,23 @@ void roadFigures(En13201ZoneFigures& out, const TZona& zone, const EnField& f, c
         out.ul = k == 0 ? lf.ul : std::min(out.ul, lf.ul);
     }
 
-    // Glare: one observer per lane, the first luminaire of the field just under the
-    // screening plane.
+    // Glare: an observer on each lane's centre line, starting where the first luminaire
+    // of the field stands just under the screening plane and moved through the field in
+    // the longitudinal steps of the points (N positions, one field length); the highest
+    // veiling luminance of each lane counts.
     if (lanes > 0) {
         out.glareObserverDistance = static_cast<float>(kEnGlareDistanceFactor * (glareHeight - kEnEyeHeight));
+        out.glarePositions = std::max(f.pointsAlong, 1);
+        out.glareStep = static_cast<float>(f.length / out.glarePositions);
         for (int k = 0; k < lanes; ++k) {
             En13201LaneFigures& lf = out.lanes[static_cast<size_t>(k)];
-            const TVector eye(static_cast<float>(entry - direction * out.glareObserverDistance), lf.centreY,
-                              static_cast<float>(kEnEyeHeight));
-            const double lv = veilingLuminance(lights.initial, eye, direction);
+            double lv = 0;
+            for (int step = 0; step < out.glarePositions; ++step) {
+                const double x =
+                    entry - direction * (out.glareObserverDistance - step * f.length / out.glarePositions);
+                const TVector eye(static_cast<float>(x), lf.centreY, static_cast<float>(kEnEyeHeight));
+                lv = std::max(lv, veilingLuminance(lights.initial, eye, direction));
+            }
             lf.lv = static_cast<float>(lv);
             if (lowestInitialLav >= 0.05) {
                 lf.ti = static_cast<float>(thresholdIncrement(lv, lowestInitialLav));

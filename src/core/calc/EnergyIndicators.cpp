@@ -61,15 +61,23 @@ EnergyIndicators energyIndicators(const TEstudio& study)
         out.cloFactor = static_cast<float>((1 + maintenanceWeight / perMetre) / 2);
     }
 
+    // The areas to be lit are the zones with a lighting class (EN 13201-5 applies to
+    // the areas of the M, C and P classes); a study with no class anywhere sums every
+    // calculated zone.
+    const auto calculated = [](const TZona& z) { return z.hasOutline() && z.calculate; };
+    out.classedAreas = std::any_of(zones.zonas.begin(), zones.zonas.end(), [&](const TZona& z) {
+        return calculated(z) && !z.requirements.lightingClass.empty();
+    });
     double lit = 0; // sum of E_i A_i, lx m2
     double area = 0;
     for (int slot = 0; slot < kMaxZones; ++slot) {
         const TZona& z = zones.zonas[static_cast<size_t>(slot)];
-        if (!z.hasOutline() || !z.calculate) {
+        if (!calculated(z)) {
             continue;
         }
         EnergyArea a;
         a.slot = slot;
+        a.counted = !out.classedAreas || !z.requirements.lightingClass.empty();
         a.area = static_cast<float>(length * (static_cast<double>(z.bboxMax.y) - z.bboxMin.y));
         const En13201ZoneFigures& en = study.en13201.zones[static_cast<size_t>(slot)];
         a.eav = study.en13201.computed && en.computed ? en.eh.avg : z.eh.avg;
@@ -78,8 +86,10 @@ EnergyIndicators energyIndicators(const TEstudio& study)
         if (a.power > 0 && litHere > 0) {
             a.pdi = static_cast<float>(a.power / litHere);
         }
-        lit += litHere;
-        area += a.area;
+        if (a.counted) {
+            lit += litHere;
+            area += a.area;
+        }
         out.areas.push_back(a);
     }
     out.area = static_cast<float>(area);

@@ -11,8 +11,9 @@
 // The installation is taken per metre of road and reported over the study length:
 // each row of luminaires gives the power of one period of its pattern over that
 // period; light points outside every row count when they stand within the study
-// length. The lit areas are the calculated zones; E_i is the zone's average of the
-// method the study was calculated with (EN field grid or the zone's own grid).
+// length. The lit areas are the calculated zones that have a lighting class (every
+// calculated zone when none has one); E_i is the zone's average of the method the study
+// was calculated with (EN field grid or the zone's own grid).
 #pragma once
 
 #include "core/model/Estudio.h"

@@ -40,7 +40,9 @@ struct En13201ZoneFigures
     float ul = -1;                    // lowest longitudinal uniformity over the lanes
     float ti = -1;                    // highest threshold increment over the glare observers
     float lv = -1;                    // veiling luminance of the observer with the highest TI
-    float glareObserverDistance = -1; // before the field: 2.75 (H - 1.5)
+    float glareObserverDistance = -1; // before the field: 2.75 (H - 1.5), the first position
+    int glarePositions = 0;           // positions of the glare observer through the field
+    float glareStep = -1;             // between them: the longitudinal spacing of the points
     float eir = -1;                   // edge illuminance ratio: the lower of both edges
     float eirLower = -1;              // at the edge of least y
     float eirUpper = -1;              // at the edge of greatest y
@@ -59,10 +61,11 @@ struct En13201Figures
 struct EnergyArea
 {
     int slot = -1;
-    float area = 0;  // m2 over the study length
-    float eav = 0;   // maintained average horizontal illuminance, lux
-    float power = 0; // W of the zone's own row over the study length; 0 without one
-    float pdi = -1;  // power / (eav x area) of the zone's own row; -1 without one
+    float area = 0;      // m2 over the study length
+    float eav = 0;       // maintained average horizontal illuminance, lux
+    float power = 0;     // W of the zone's own row over the study length; 0 without one
+    float pdi = -1;      // power / (eav x area) of the zone's own row; -1 without one
+    bool counted = true; // one of the areas to be lit that the indicators sum over
 };
 
 // EN 13201-5 indicators of a road installation over the study length.
@@ -77,6 +80,8 @@ struct EnergyIndicators
     float aeci = -1;                         // D_E, kWh / (m2 year)
     float energy = 0;                        // kWh per year over that length
     float cloFactor = 1;                     // mean power share under constant light output (1 without)
+    bool classedAreas = false;               // the areas summed are the zones with a lighting class
+                                             // (false: every calculated zone, none having one)
     OperatingProfile profile;
     std::vector<EnergyArea> areas;
 };

@@ -5,6 +5,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
+#include "core/results/MethodConventions.h"
 #include "core/results/QualityTables.h"
 #include "core/results/StandardTables.h"
 
@@ -534,6 +535,9 @@ IndicatorsBlock GlobalIndicators(const TEstudio& study, ReportKind kind, int lan
     if (kind == ReportKind::Road && study.indicators.computed) {
         b.caption = IndicatorsCaption(study.indicators, language);
         b.values = IndicatorsTable(study.indicators, language);
+        // The conventions of the method follow the indicators.
+        const TextTable conventions = ConventionsTable(study, language);
+        b.values.insert(b.values.end(), conventions.begin(), conventions.end());
         b.areas = IndicatorAreasTable(study, language);
     }
     return b;

@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
 #include "core/model/Estudio.h"
+#include "core/results/MethodConventions.h"
 #include "core/results/StandardTables.h"
 
 #include <algorithm>
@@ -225,7 +226,15 @@ std::string QualityParameters::indicatorsCaption() const
 
 TextTable QualityParameters::indicatorsTable() const
 {
-    return showsIndicators() ? IndicatorsTable(study_.indicators, language_) : TextTable();
+    if (!showsIndicators()) {
+        return {};
+    }
+    // The conventions of the method follow the indicators, so that the figures can be
+    // compared with another program's.
+    TextTable rows = IndicatorsTable(study_.indicators, language_);
+    const TextTable conventions = ConventionsTable(study_, language_);
+    rows.insert(rows.end(), conventions.begin(), conventions.end());
+    return rows;
 }
 
 TextTable QualityParameters::indicatorAreasTable() const

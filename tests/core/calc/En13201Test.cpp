@@ -8,6 +8,7 @@
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
 #include "core/calc/CalcStudies.h"
+#include "core/calc/HandCases.h"
 #include "core/model/Estudio.h"
 #include "support/TempDir.h"
 // after TempDir, which it uses
@@ -17,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 using namespace norvak;
@@ -79,17 +82,7 @@ protected:
         // luminance of a luminaire is then 0.1 F I / h2 wherever tan gamma <= 12).
         const std::string r3 = fileText(std::string(NORVAK_BIN_DIR) + "/TABLAS/R3.TAB");
         writeBytes(dir.file("R3.TAB"), r3);
-        std::string rc = "0.07\n0 2 5 10 15 20 25 30 35 40 45 60 75 90 105 120 135 150 165 180\n";
-        for (const char* t : {"0", "0.25", "0.5", "0.75", "1",  "1.25", "1.5", "1.75", "2", "2.5",
-                              "3", "3.5",  "4",   "4.5",  "5",  "5.5",  "6",   "6.5",  "7", "7.5",
-                              "8", "8.5",  "9",   "9.5",  "10", "10.5", "11",  "11.5", "12"}) {
-            rc += t;
-            for (int k = 0; k < kPavBetaCount; ++k) {
-                rc += " 1000";
-            }
-            rc += "\n";
-        }
-        writeBytes(dir.file("RC.TAB"), rc);
+        writeBytes(dir.file("RC.TAB"), hand::constantSurfaceText());
         settings = testSettings(dir);
         settings.pavementsDir = dir.file("");
     }
@@ -114,6 +107,22 @@ protected:
         r.maintenance = "1";
         r.flux = "1";
         r.setback = setback;
+    }
+
+    // Two 7 m carriageways with opposite rows of the hand-worked luminaire, 0.5 m
+    // outside their edges, on either side of a 2 m median; the upper one's traffic
+    // runs towards -x.
+    void buildDualCarriageway()
+    {
+        ArrangementRecords records;
+        ZoneArrangement& lower = records[kCarriagewayLower] = carriageway(kCarriagewayLower, "B", "1");
+        ZoneArrangement& upper = records[kCarriagewayUpper] = carriageway(kCarriagewayUpper, "B", "2");
+        handLuminaire(lower, "0.5");
+        handLuminaire(upper, "0.5");
+        records[2] = plainZone("Median", "2");
+        records[2].surface = "RC";
+        records[2].laneCount = "0";
+        build(records);
     }
 
     void build(const ArrangementRecords& records)
@@ -274,15 +283,7 @@ TEST_F(En13201, HandWorkedSingleCarriagewayLitFromOneSide)
 //   whose field is that of the row of slot 1, as near as slot 3's and lower).
 TEST_F(En13201, HandWorkedDualCarriagewayWithOppositeRows)
 {
-    ArrangementRecords records;
-    ZoneArrangement& lower = records[kCarriagewayLower] = carriageway(kCarriagewayLower, "B", "1");
-    ZoneArrangement& upper = records[kCarriagewayUpper] = carriageway(kCarriagewayUpper, "B", "2");
-    handLuminaire(lower, "0.5");
-    handLuminaire(upper, "0.5");
-    records[2] = plainZone("Median", "2");
-    records[2].surface = "RC";
-    records[2].laneCount = "0";
-    build(records);
+    buildDualCarriageway();
     run(CalcMethod::En13201);
 
     for (int slot : {kCarriagewayLower, kCarriagewayUpper}) {
@@ -315,6 +316,7 @@ TEST_F(En13201, HandWorkedDualCarriagewayWithOppositeRows)
     EXPECT_EQ(median.lav, -1);
 
     const EnergyIndicators& e = study.indicators;
+    EXPECT_FALSE(e.classedAreas); // no class anywhere: every calculated zone
     expectClose(e.power, 416, "P");
     expectClose(e.area, 480, "A");
     expectClose(e.pdi, 416 / (1.87816759 * 210 * 2 + 2.06510365 * 60), "PDI");
@@ -530,3 +532,58 @@ TEST(En13201Area, AreaStudyGridFollowsTheMethodAndKeepsTheRequest)
 }
 
 } // namespace
+
+// The glare observer is moved through the field: one isotropic luminaire (100 cd/klm,
+// 1 klm, 10 m high) on the lane's centre line at x = 10, no row, a 30 m field (N = 10,
+// 3 m steps); the observer starts 2.75 (10 - 1.5) = 23.375 m before the field. At each
+// position, d ahead of the eye: the luminaire counts while (10 - 1.5) / d <= tan 20
+// (d >= 23.35 m), E = I cos(theta) / r2 at the eye and Lv = 9.86 (1 + (23 / 66.4)^4)
+// E / theta2 (theta in degrees, from the line of sight 1 degree down). Positions 0..3
+// see it (d = 33.375, 30.375, 27.375, 24.375), the rest do not; the highest counts.
+TEST(En13201Conventions, GlareObserverMovesThroughTheField)
+{
+    TEstudio study;
+    addIsotropicTable(study, "ISO", 100);
+    TZona& zone = addZone(study, 1, TVector(0, 0, 0), TVector(30, 7, 0), 10, 5);
+    addLanes(study, 1, 1);
+    addPoint(study, "ISO", {TVector(10, 3.5f, 10)});
+    study.method = CalcMethod::En13201;
+    ASSERT_TRUE(calculate(study, kStudyRoad).ok);
+    const En13201ZoneFigures& f = study.en13201.zones[1];
+    ASSERT_EQ(zone.laneCount, 1);
+
+    std::vector<double> lv;
+    for (int k = 0; k < 10; ++k) {
+        lv.push_back(hand::veilingLuminance(10 - (-23.375 + 3 * k), 0, 8.5, 100));
+    }
+    const double highest = *std::max_element(lv.begin(), lv.end());
+    EXPECT_EQ(std::count(lv.begin(), lv.end(), 0.0), 6);
+    EXPECT_GT(highest, lv[0] * 1.0002); // the first position alone would be lower
+    EXPECT_EQ(f.glarePositions, 10);
+    EXPECT_FLOAT_EQ(f.glareStep, 3);
+    EXPECT_FLOAT_EQ(f.glareObserverDistance, 23.375f);
+    EXPECT_NEAR(f.lanes[0].lv, highest, 2e-5 * highest);
+}
+
+// EN 13201-5 sums the areas to be lit, those of a lighting class: the dual carriageway
+// above with its carriageways classed and the median not counts 2 x 210 m2, and PDI =
+// 416 W / (2 x 1.87816759 lx x 210 m2), AECI = 416 W x 4000 h / 420 m2; with no class
+// anywhere it keeps every calculated zone (480 m2, the case above).
+TEST_F(En13201, EnergyAreasAreTheZonesWithALightingClass)
+{
+    buildDualCarriageway();
+    study.zonas.zonas[kCarriagewayLower].requirements.lightingClass = "M3";
+    study.zonas.zonas[kCarriagewayUpper].requirements.lightingClass = "M3";
+    run(CalcMethod::En13201);
+
+    const EnergyIndicators& e = study.indicators;
+    EXPECT_TRUE(e.classedAreas);
+    expectClose(e.power, 416, "P");
+    expectClose(e.area, 420, "A");
+    expectClose(e.pdi, 416 / (1.87816759 * 210 * 2), "PDI");
+    expectClose(e.aeci, 416 * 4000 / 1000.0 / 420, "AECI");
+    ASSERT_EQ(e.areas.size(), 3u);
+    EXPECT_TRUE(e.areas[0].counted);
+    EXPECT_FALSE(e.areas[1].counted); // the median
+    EXPECT_TRUE(e.areas[2].counted);
+}

@@ -13,17 +13,20 @@
 //   17e-4; r = 25 + (2.9 - 2.5) / 0.5 x (17 - 25) = 25 - 6.4 = 18.6e-4; L = 0.0186.
 #pragma once
 
-#include "core/calc/Calculate.h"
+#include "core/app/DatPry.h"
 #include "core/calc/CalcStudies.h"
+#include "core/calc/Calculate.h"
 #include "core/model/Estudio.h"
 
 #include <cmath>
+#include <numbers>
+#include <string>
 
 namespace norvak::hand {
 
-inline constexpr double kNearR = 253e-4;                                   // r(0, 3)
+inline constexpr double kNearR = 253e-4;                                     // r(0, 3)
 inline constexpr double kFarR = (25 + (2.9 - 2.5) / 0.5 * (17 - 25)) * 1e-4; // r(180, 2.9)
-inline constexpr double kIntensity = 1000;                                 // cd/klm
+inline constexpr double kIntensity = 1000;                                   // cd/klm
 inline constexpr double kHeight = 10;
 inline constexpr double kNearLuminance = kNearR * kIntensity / (kHeight * kHeight);
 inline constexpr double kFarLuminance = kFarR * kIntensity / (kHeight * kHeight);
@@ -118,6 +121,40 @@ inline BetaEn betaEn()
     out.lavFar = betaEnLav({70.7f, 70.8f, 71.1f, 71.2f}, along);
     out.ok = out.lavNear >= 0 && out.lavFar >= 0 && along == out.pointsAlong;
     return out;
+}
+
+// The text of a road-surface table with r = 0.1 whatever the angles (Q0 0.07): the
+// luminance of a luminaire is then 0.1 F I / h2 wherever tan gamma <= 12.
+inline std::string constantSurfaceText()
+{
+    std::string rc = "0.07\n0 2 5 10 15 20 25 30 35 40 45 60 75 90 105 120 135 150 165 180\n";
+    for (const char* t : {"0", "0.25", "0.5", "0.75", "1",  "1.25", "1.5", "1.75", "2", "2.5",
+                          "3", "3.5",  "4",   "4.5",  "5",  "5.5",  "6",   "6.5",  "7", "7.5",
+                          "8", "8.5",  "9",   "9.5",  "10", "10.5", "11",  "11.5", "12"}) {
+        rc += t;
+        for (int k = 0; k < kPavBetaCount; ++k) {
+            rc += " 1000";
+        }
+        rc += "\n";
+    }
+    return rc;
+}
+
+// The veiling luminance of the EN 13201-3 method (CIE 140) for one luminaire of
+// `candela` towards the eye, `ahead` metres along the road before the eye, `lateral`
+// across and `up` above it: Lv = 9.86 (1 + (23 / 66.4)^4) E / theta2 with E = I
+// cos(theta) / r2 at the eye, theta in degrees from the line of sight 1 degree below the
+// horizontal; 0 when the luminaire is above the 20 degree screening plane.
+inline double veilingLuminance(double ahead, double lateral, double up, double candela)
+{
+    const double deg = std::numbers::pi / 180;
+    if (!(ahead > 0) || up > ahead * std::tan(20 * deg)) {
+        return 0;
+    }
+    const double r2 = ahead * ahead + lateral * lateral + up * up;
+    const double cosTheta = (ahead * std::cos(deg) - up * std::sin(deg)) / std::sqrt(r2);
+    const double theta = std::acos(cosTheta) / deg;
+    return 9.86 * (1 + std::pow(23 / 66.4, 4)) * candela * cosTheta / r2 / (theta * theta);
 }
 
 } // namespace norvak::hand

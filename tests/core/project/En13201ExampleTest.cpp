@@ -87,4 +87,10 @@ TEST(En13201Examples, RoadExampleFigures)
     EXPECT_NEAR(en.uo, 0.657, 0.0005);  // was 0.7005
     EXPECT_NEAR(en.ul, 0.604, 0.0005);
     EXPECT_NEAR(en.eir, 0.606, 0.0005);
+    EXPECT_NEAR(en.ti, 14.51, 0.005); // was 14.53; the moving glare observer peaks at its first position
+    // The lit areas of EN 13201-5 are the classed carriageways and sidewalks, not the
+    // median: PDI 0.01188 -> 0.01326, AECI 1.552 -> 1.707.
+    EXPECT_TRUE(s.indicators.classedAreas);
+    EXPECT_NEAR(s.indicators.pdi, 0.01326, 0.000005);
+    EXPECT_NEAR(s.indicators.aeci, 1.707, 0.0005);
 }

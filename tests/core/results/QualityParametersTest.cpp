@@ -390,6 +390,10 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
         {"Perfil de funcionamiento", "1500@100;2500@50"},
         {"Horas a plena potencia", "2750 h"},
         {"Flujo luminoso constante", "no"},
+        // The conventions the EN figures were calculated with.
+        {"Observador de deslumbramiento", "en cada carril, desplazado por el campo; el TI mayor"},
+        {"Luminarias consideradas", "hasta 5 H antes y después del campo"},
+        {"Áreas EN 13201-5", "todas las zonas calculadas"},
     };
     EXPECT_EQ(q.indicatorsTable(), indicators);
     const TextTable areas = {
