@@ -5,6 +5,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
+#include "core/requirements/EnClasses.h"
 #include "core/results/QualityTables.h"
 #include "core/results/StandardTables.h"
 
@@ -388,14 +389,17 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
     std::vector<ZoneResults> out;
     for (const int slot : ReportedZones(study)) {
         const TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
-        const ZoneRequirements& r = z.requirements;
+        // Under the EN 13201-3 method the zone is judged by its EN 13201-2 class, in the
+        // places of the classic class's values (see JudgedRequirements).
+        const CalcMethod classes = kind == ReportKind::Road ? JudgedMethod(study) : study.method;
+        const ZoneRequirements r = JudgedRequirements(z.requirements, classes);
         if (r.lightingClass.empty() || z.grid.empty()) {
             continue;
         }
         // A road study calculated by the EN 13201-3 method is judged and shown on that
         // method's figures.
         const En13201ZoneFigures* standard = kind == ReportKind::Road ? StandardFiguresOf(study, slot) : nullptr;
-        const std::vector<Requirement> verdicts = ZoneCompliance(z, true, standard);
+        const std::vector<Requirement> verdicts = ZoneCompliance(z, true, standard, classes);
         const auto obtained = [&](RequiredFigure f, int decimals, std::string_view unit = "") {
             const std::optional<double> v = JudgedFigure(z, f, standard);
             return v ? number(*v, decimals, language, unit) : std::string("-");
