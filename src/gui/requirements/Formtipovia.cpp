@@ -103,7 +103,7 @@ TfrmTVia::TfrmTVia(RoadClassification tables, QWidget* parent)
       ways_(new QTabWidget(this)), velocidad_(combo(this, "CBVelocidad")), situacion_(combo(this, "CBSituacion", 50)),
       situacionTexto_(note(this, "LbSituacion", 0)), valor_(combo(this, "CBValor")), clase_(combo(this, "CBClase")),
       claseEn_(combo(this, "CBClaseEN")), claseClasica_(note(this, "LbClaseClasica", 0)),
-      contaminacion_(combo(this, "CBCL")), solucion_(new QLabel(this)), grid_(new QTableWidget(this)),
+      contaminacion_(combo(this, "CBCL", 44)), solucion_(new QLabel(this)), grid_(new QTableWidget(this)),
       valueGroup_(nullptr), asignado_(note(this, "LbAsignado", 0))
 {
     setObjectName("frmTVia");
@@ -179,13 +179,23 @@ TfrmTVia::TfrmTVia(RoadClassification tables, QWidget* parent)
     enLayout->addStretch(1);
     ways_->addTab(enPage, QString());
 
+    // Two columns, so that the dialog fits a small screen: the choice on the left, what
+    // it gives on the right.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(around(this, zonas_, 5404));
-    layout->addWidget(ways_);
-    layout->addWidget(around(this, solucion_, 5407));
-    layout->addWidget(around(this, grid_, 5408));
-    layout->addWidget(around(this, contaminacion_, 5409));
-    layout->addWidget(asignado_);
+    auto* columns = new QHBoxLayout;
+    auto* choice = new QVBoxLayout;
+    choice->addWidget(around(this, zonas_, 5404));
+    choice->addWidget(ways_, 1);
+    ways_->setMinimumWidth(480);
+    auto* result = new QVBoxLayout;
+    result->addWidget(around(this, solucion_, 5407));
+    result->addWidget(around(this, grid_, 5408));
+    result->addWidget(around(this, contaminacion_, 5409));
+    result->addWidget(asignado_);
+    result->addStretch(1);
+    columns->addLayout(choice, 3);
+    columns->addLayout(result, 2);
+    layout->addLayout(columns, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(asignar);
     buttons->addStretch(1);
@@ -321,6 +331,7 @@ void TfrmTVia::AsignarClick()
     const std::string zone = zonas_->currentText().toStdString();
     if (selection_.assign(study_->zonas, zone)) {
         asignado_->setText(qs(selection_.assignmentText(zone)));
+        sync();
     }
 }
 
@@ -371,15 +382,28 @@ void TfrmTVia::sync()
     }
     // The whole table shows at its natural size: no column or row behind a scroll bar.
     grid_->resizeColumnsToContents();
-    int width = 2 * grid_->frameWidth();
+    int gridWidth = 2 * grid_->frameWidth();
     for (int c = 0; c < grid_->columnCount(); ++c) {
-        width += grid_->columnWidth(c);
+        gridWidth += grid_->columnWidth(c);
     }
-    int height = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height();
+    int gridHeight = 2 * grid_->frameWidth() + grid_->horizontalHeader()->sizeHint().height();
     for (int r = 0; r < grid_->rowCount(); ++r) {
-        height += grid_->rowHeight(r);
+        gridHeight += grid_->rowHeight(r);
     }
-    grid_->setMinimumSize(width, std::max(height, grid_->horizontalHeader()->sizeHint().height() * 3));
+    grid_->setMinimumSize(gridWidth, std::max(gridHeight, grid_->horizontalHeader()->sizeHint().height() * 3));
+
+    // Wrapped texts (the notes, the situation in full, the Assign line) keep the height
+    // their lines need at the dialog's width; the pages do not ask for it themselves.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            // Before the first show a label has no width of its own yet: its column's least.
+            const int textWidth = label->isVisible() && label->width() > 200 ? label->width() : 360;
+            label->setMinimumHeight(label->text().isEmpty() ? 0 : label->heightForWidth(textWidth));
+        }
+    }
+    if (isVisible()) {
+        resize(width() > sizeHint().width() ? width() : sizeHint().width(), std::max(height(), sizeHint().height()));
+    }
     syncing_ = false;
 }
 
