@@ -13,6 +13,7 @@
 #include "core/dialogs/ArrangementBuild.h"
 #include "core/model/Estudio.h"
 #include "core/project/Inout.h"
+#include "core/requirements/EnClasses.h"
 #include "core/results/Compliance.h"
 #include "core/results/MethodConventions.h"
 #include "core/results/QualityParameters.h"
@@ -446,7 +447,7 @@ public:
                 continue;
             }
             if (s.en13201.computed) {
-                zoneHeader(z, slot);
+                zoneHeader(z, slot, CalcMethod::En13201);
                 printEn13201Zone(s, slot, lang_);
                 compliance(s, slot);
                 std::puts("");
@@ -459,11 +460,12 @@ public:
         std::puts("");
     }
 
-    static void zoneHeader(const TZona& z, int slot)
+    // The class line names the class the zone is judged by under `classes`.
+    static void zoneHeader(const TZona& z, int slot, CalcMethod classes = CalcMethod::Classic)
     {
         std::puts(fmt::format("  {} {}: {}", label(20), slot + 1, z.name).c_str());
-        if (!z.requirements.lightingClass.empty()) {
-            std::puts(fmt::format("  {}: {}", TextOf(1037), z.requirements.lightingClass).c_str());
+        if (const std::string& cls = JudgedClassText(z.requirements, classes); !cls.empty()) {
+            std::puts(fmt::format("  {}: {}", TextOf(1037), cls).c_str());
         }
     }
 
@@ -549,12 +551,12 @@ std::string jsonZone(const TEstudio& study, int slot)
     }
     return fmt::format(
         R"({{"slot": {}, "name": {}, "calculated": {}, "nx": {}, "ny": {}, "dx": {}, "dy": {}, )"
-        R"("Eh": {}, "Ev": {}, "L": {}, "Lv": {}, "TI": {}, "G": {}, "SR": {}, "class": {}, )"
+        R"("Eh": {}, "Ev": {}, "L": {}, "Lv": {}, "TI": {}, "G": {}, "SR": {}, "class": {}, "en_class": {}, )"
         R"("lanes": [{}], "en13201_3": {}, "compliance": [{}]}})",
         slot, jsonString(z.name), z.calculate ? "true" : "false", z.grid.nx, z.grid.ny, jsonNumber(z.grid.dx),
         jsonNumber(z.grid.dy), jsonStatistics(z.eh), jsonStatistics(z.ev), jsonStatistics(z.lum),
         jsonNumber(z.maxVeilingLuminance), jsonNumber(z.ti), jsonNumber(z.g), jsonNumber(z.sr),
-        jsonString(z.requirements.lightingClass), lanes, jsonEn13201Zone(study, slot), jsonCompliance(study, slot));
+        jsonString(z.requirements.lightingClass), jsonString(z.requirements.enClass), lanes, jsonEn13201Zone(study, slot), jsonCompliance(study, slot));
 }
 
 std::string jsonDocument(const std::string& file, const std::vector<TEstudio>& studies, int kind)

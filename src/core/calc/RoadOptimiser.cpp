@@ -6,6 +6,7 @@
 #include "core/app/Strings.h"
 #include "core/calc/ParallelFor.h"
 #include "core/photometry/Catalogue.h"
+#include "core/requirements/EnClasses.h"
 
 #include <fmt/format.h>
 
@@ -218,7 +219,8 @@ std::vector<RequirementCheck> checkClassRequirements(const TEstudio& study)
         if (!z.hasOutline() || !z.calculate) {
             continue;
         }
-        const ZoneRequirements& q = z.requirements;
+        // Under the EN method the zone's EN 13201-2 class, in the classic class's places.
+        const ZoneRequirements q = JudgedRequirements(z.requirements, JudgedMethod(study));
         const En13201ZoneFigures& f = study.en13201.zones[static_cast<size_t>(slot)];
         const Statistics& eh = en ? f.eh : z.eh;
         if (!q.meClass.empty()) {
@@ -391,7 +393,7 @@ OptimiserResult optimiseRoad(const OptimiserJob& job)
     }
     bool anyClass = false;
     for (const TZona& z : study.zonas.zonas) {
-        const ZoneRequirements& q = z.requirements;
+        const ZoneRequirements q = JudgedRequirements(z.requirements, JudgedMethod(study));
         anyClass = anyClass || (z.hasOutline() && z.calculate &&
                                 (!q.meClass.empty() || !q.sClass.empty() || !q.ceClass.empty()));
     }

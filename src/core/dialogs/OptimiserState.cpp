@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
+#include "core/requirements/EnClasses.h"
 
 #include <fmt/format.h>
 
@@ -132,7 +133,8 @@ std::vector<std::string> OptimiserState::classLines() const
         if (!z.hasOutline() || !z.calculate) {
             continue;
         }
-        const ZoneRequirements& q = z.requirements;
+        // Under the EN method the zone's EN 13201-2 class, in the classic class's places.
+        const ZoneRequirements q = JudgedRequirements(z.requirements, study_.method);
         std::vector<std::string> parts;
         const auto add = [&](const char* figure, const char* relation, double limit, int decimals,
                              const char* unit) {

@@ -104,6 +104,20 @@ struct TCarril
     bool verticalAlongY = false;
 };
 
+// The required values of an EN 13201-2:2015 class; `family` is 'M', 'C' or 'P' (0 for
+// none).
+struct EnClassValues
+{
+    char family = 0;
+    double lav = 0;  // average luminance, cd/m2 (M)
+    double uo = 0;   // overall uniformity (M: of luminance, C: of illuminance)
+    double ul = 0;   // longitudinal uniformity (M)
+    double fti = 0;  // threshold increment, % (M)
+    double rei = 0;  // edge illuminance ratio (M)
+    double eav = 0;  // average illuminance, lux (C, P)
+    double emin = 0; // minimum illuminance, lux (P)
+};
+
 // The requirement fields written by the road classification: the chosen texts and the
 // required values of the chosen class. A value that cannot be read is 0; a class group
 // that does not apply has an empty name.
@@ -130,6 +144,14 @@ struct ZoneRequirements
     std::string ceClass;
     double ceEm = 0; // lux
     double ceU0 = 0;
+
+    // The EN 13201-2:2015 class (M1..M6, C0..C5, P1..P7) the zone is judged by under the
+    // EN 13201-3 method, kept beside the classic class so that switching methods keeps
+    // both choices; empty when none was chosen. Its required values, 0 where the class
+    // sets none: M classes Lav, Uo, Ul, fTI and REI; C classes Eav and Uo; P classes Eav
+    // and Emin.
+    std::string enClass;
+    EnClassValues en;
 };
 
 struct TZona : TCarril

@@ -570,9 +570,22 @@ bool parseVerticalObserver(std::string_view rest, TZonas& zones)
     return true;
 }
 
+// "<ENC>" line: a zone slot and the zone's EN 13201-2 class name after one blank.
+bool parseEnClass(std::string_view rest, TZonas& zones)
+{
+    const size_t blank = rest.find(' ');
+    long long slot = 0;
+    if (blank == std::string_view::npos || !parseInteger(rest.substr(0, blank), slot) || slot < 0 ||
+        slot >= kMaxZones || blank + 1 >= rest.size()) {
+        return false;
+    }
+    zones.zonas[static_cast<size_t>(slot)].requirements.enClass = std::string(rest.substr(blank + 1));
+    return true;
+}
+
 // The study's options after its block, as tagged lines that readers without them stop
 // at: "<MET>" the calculation method, "<PRF>" the operating profile, "<OBV>" the
-// vertical-illuminance observer of a zone. A study without them keeps the classic
+// vertical-illuminance observer of a zone, "<ENC>" the EN 13201-2 class of a zone. A study without them keeps the classic
 // method, the default profile and zones whose vertical illuminances face the origin.
 void readStudyOptions(BlockReader& r, TEstudio& study)
 {
@@ -587,6 +600,11 @@ void readStudyOptions(BlockReader& r, TEstudio& study)
         } else if (TakeTag("<MET>", line, rest)) {
             r.text();
             if (!methodFromName(rest, study.method)) {
+                r.malformed(line, kTextOptionValue);
+            }
+        } else if (TakeTag("<ENC>", line, rest)) {
+            r.text();
+            if (!parseEnClass(rest, study.zonas)) {
                 r.malformed(line, kTextOptionValue);
             }
         } else if (TakeTag("<PRF>", line, rest)) {
@@ -616,6 +634,13 @@ void writeStudyOptions(StudyWriter& w, const TEstudio& study)
             const TVector& o = z.verticalObserver;
             w.line(fmt::format("<OBV>{} {} {} {} {} {}", i, o.x, o.y, o.z, z.verticalAlongX ? 1 : 0,
                                z.verticalAlongY ? 1 : 0));
+        }
+    }
+    // Last, so that a reader that stops at it has read every older option.
+    for (size_t i = 0; i < study.zonas.zonas.size(); ++i) {
+        const TZona& z = study.zonas.zonas[i];
+        if (z.active && !z.requirements.enClass.empty()) {
+            w.line(fmt::format("<ENC>{} {}", i, z.requirements.enClass));
         }
     }
 }
@@ -915,7 +940,7 @@ StudyFileContext studyFileContextOf(const TDatos& datos)
         return loadStudyBackground(study.superficie, reason);
     };
     // A missing or unreadable file leaves the tables empty: the zones then get 0 values.
-    ReadRoadClassification(datos.ProgramDir() + "EFICIENCIA.INI", context.classification);
+    ReadClassificationTables(datos.ProgramDir(), context.classification);
     return context;
 }
 

@@ -6,6 +6,7 @@
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
 #include "core/results/MethodConventions.h"
+#include "core/requirements/EnClasses.h"
 #include "core/results/QualityTables.h"
 #include "core/results/StandardTables.h"
 
@@ -453,7 +454,10 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
     std::vector<ZoneResults> out;
     for (const int slot : ReportedZones(study)) {
         const TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
-        const ZoneRequirements& r = z.requirements;
+        // Under the EN 13201-3 method the zone is judged by its EN 13201-2 class, in the
+        // places of the classic class's values (see JudgedRequirements).
+        const CalcMethod classes = kind == ReportKind::Road ? JudgedMethod(study) : study.method;
+        const ZoneRequirements r = JudgedRequirements(z.requirements, classes);
         if (r.lightingClass.empty() || z.grid.empty()) {
             continue;
         }
@@ -462,8 +466,7 @@ std::vector<ZoneResults> GlobalZoneResults(const TEstudio& study, ReportKind kin
         const En13201ZoneFigures* standard = kind == ReportKind::Road ? StandardFiguresOf(study, slot) : nullptr;
         // Every requirement the results window judges, with its verdict: the same
         // compliance function, so the report and the window never disagree.
-        const std::vector<Requirement> verdicts =
-            kind == ReportKind::Road ? StudyZoneCompliance(study, slot) : ZoneCompliance(z);
+        const std::vector<Requirement> verdicts = ZoneCompliance(z, true, standard, classes);
         ZoneResults b;
         b.slot = slot;
         b.name = z.name;

@@ -4,9 +4,12 @@
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
 #include "core/model/Zona.h"
+#include "core/requirements/EnClasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <utility>
 
 namespace norvak {
 
@@ -87,7 +90,129 @@ void storeClassValues(ZoneRequirements& r, const std::string& cls, const Require
     }
 }
 
+// Text `id` of `language` with "%1", "%2"... replaced by `args`.
+std::string textWith(int id, int language, std::initializer_list<std::string_view> args)
+{
+    std::string out = TextOf(id, language);
+    int n = 1;
+    for (const std::string_view arg : args) {
+        const std::string mark = "%" + std::to_string(n++);
+        if (const size_t at = out.find(mark); at != std::string::npos) {
+            out.replace(at, mark.size(), arg);
+        }
+    }
+    return out;
+}
+
+// The regulation's texts of the shipped classification file and their text ids.
+constexpr std::array<std::pair<std::string_view, int>, 34> kRegulationTexts = {{
+    {"Alta velocidad", 6430},
+    {"Moderada velocidad", 6431},
+    {"Carriles bici", 6432},
+    {"Baja velocidad", 6433},
+    {"Vías peatonales", 6434},
+    {"Sin definir", 6435},
+    {"Carreteras de calzadas separadas con cruces a distinto nivel y accesos controlados (autopistas y "
+     "autovías)",
+     6440},
+    {"Carreteras de calzada única con doble sentido de circulación y accesos limitados (vías rápidas)", 6441},
+    {"Carreteras interurbanas sin separación de aceras o carriles bici; carreteras locales en zonas rurales "
+     "sin vía de servicio",
+     6442},
+    {"Vías colectoras y rondas de circunvalación; carreteras interurbanas con accesos no restringidos; vías "
+     "urbanas de tráfico importante, rápidas radiales y de distribución urbana a distritos; vías principales "
+     "de la ciudad y travesía de poblaciones",
+     6443},
+    {"Vías urbanas secundarias de conexión a urbanas de tráfico importante; vías distribuidoras locales y "
+     "accesos a zonas residenciales y fincas",
+     6444},
+    {"Carreteras locales en áreas rurales", 6445},
+    {"Carriles bici independientes a lo largo de la calzada, entre ciudades en área abierta y de unión en "
+     "zonas urbanas",
+     6446},
+    {"Áreas de aparcamiento en autopistas y autovías; aparcamientos en general; estaciones de autobuses", 6447},
+    {"Calles residenciales suburbanas con aceras para peatones a lo largo de la calzada; zonas de velocidad "
+     "muy limitada",
+     6448},
+    {"Espacios peatonales de conexión, calles peatonales y aceras a lo largo de la calzada; paradas de "
+     "autobús con zonas de espera; áreas comerciales peatonales",
+     6449},
+    {"Zonas comerciales con acceso restringido y uso prioritario de peatones", 6450},
+    {"Sin definir: cualquier clase de alumbrado", 6451},
+    {"IMD", 6455},
+    {"Flujo de tráfico de ciclistas", 6456},
+    {"Flujo de tráfico de peatones", 6457},
+    {"Flujo de tráfico de peatones y ciclistas", 6458},
+    {"Clase de alumbrado", 6459},
+    {"Alto", 6460},
+    {"Normal", 6461},
+    {"Muy alto", 6462},
+    {"Bajo", 6463},
+    {"Muy bajo", 6464},
+    {"Medio", 6465},
+    {"Moderado", 6466},
+    {"Áreas con entornos o paisajes oscuros", 6481},
+    {"Áreas de brillo o luminosidad baja", 6482},
+    {"Áreas de brillo o luminosidad media", 6483},
+    {"Áreas de brillo o luminosidad alta", 6484},
+}};
+
+bool isZeroBound(const std::string& bound)
+{
+    double v = 0;
+    return bound.empty() || (TryParseDouble(bound, v) && v == 0);
+}
+
+// The light-pollution zone of an item: its code, the text before its first " - " or
+// ":" ("E3"), the same in every language.
+std::string_view pollutionName(std::string_view item)
+{
+    return item.substr(0, std::min(item.find(" - "), item.find(':')));
+}
+
 } // namespace
+
+std::string RegulationText(const std::string& text, int language)
+{
+    for (const auto& [spanish, id] : kRegulationTexts) {
+        if (spanish == text) {
+            const std::string t = TextOf(id, language);
+            return t.empty() ? text : t;
+        }
+    }
+    return text;
+}
+
+RequirementGrid GridOf(const std::vector<RequirementRow>& rows, int language)
+{
+    RequirementGrid grid;
+    std::vector<std::vector<size_t>> where; // column of each cell of each row
+    for (const RequirementRow& row : rows) {
+        const std::vector<std::string> headings = RequirementHeadings(row.table, language);
+        std::vector<size_t> columns;
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            if (c >= headings.size()) {
+                columns.push_back(grid.headings.size());
+                grid.headings.emplace_back();
+                continue;
+            }
+            const auto it = std::find(grid.headings.begin(), grid.headings.end(), headings[c]);
+            columns.push_back(static_cast<size_t>(it - grid.headings.begin()));
+            if (it == grid.headings.end()) {
+                grid.headings.push_back(headings[c]);
+            }
+        }
+        where.push_back(std::move(columns));
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<std::string> cells(grid.headings.size());
+        for (size_t c = 0; c < rows[r].cells.size(); ++c) {
+            cells[where[r][c]] = rows[r].cells[c];
+        }
+        grid.rows.push_back(std::move(cells));
+    }
+    return grid;
+}
 
 std::vector<std::string> SplitClasses(std::string_view text)
 {
@@ -117,6 +242,25 @@ RequirementRow RequirementRowFor(const RoadClassification& t, const std::string&
     if (const CEClass* c = findClass(t.ce, name)) {
         return {ClassTable::CE, {name, fixed(c->em, 1, " lux"), fixed(c->ug, 2)}};
     }
+    if (const EnClass* c = FindEnClass(t, name)) {
+        // A value the class does not set shows as "-", as the standard's tables print it.
+        const auto value = [&](double v, int decimals, const char* unit = "") {
+            return v > 0 ? fixed(v, decimals, unit) : std::string("-");
+        };
+        const EnClassValues& v = c->values;
+        switch (v.family) {
+        case 'M':
+            return {ClassTable::M,
+                    {name, value(v.lav, 2, " cd/m²"), value(v.uo, 2), value(v.ul, 2), value(v.fti, 0, " %"),
+                     value(v.rei, 2)}};
+        case 'C':
+            return {ClassTable::C, {name, value(v.eav, 1, " lux"), value(v.uo, 2)}};
+        case 'P':
+            return {ClassTable::P, {name, value(v.eav, 1, " lux"), value(v.emin, 2, " lux")}};
+        default:
+            break;
+        }
+    }
     return {};
 }
 
@@ -132,6 +276,15 @@ std::vector<std::string> RequirementHeadings(ClassTable table, int language)
         break;
     case ClassTable::CE:
         ids = {1037, 1043, 1039};
+        break;
+    case ClassTable::M:
+        ids = {1037, 6400, 6401, 6402, 6403, 6404};
+        break;
+    case ClassTable::C:
+        ids = {1037, 6405, 6401};
+        break;
+    case ClassTable::P:
+        ids = {1037, 6405, 6406};
         break;
     case ClassTable::None:
         break;
@@ -165,16 +318,121 @@ RoadClassSelection::RoadClassSelection(RoadClassification tables, int language)
     : tables_(std::move(tables)), language_(language)
 {
     for (const RoadType& t : tables_.roadTypes) {
+        // The stored text: kept as studies have always stored it, so that they find it.
         std::string item = t.code + " - " + t.description + " ";
         if (t.vmin > 0) {
-            item += " : de " + FormatNumber(t.vmin, 0, language_) + " km/h";
+            item += " : de " + FormatNumber(t.vmin, 0, kSpanish) + " km/h";
         }
         if (t.vmax > 0) {
-            item += " hasta " + FormatNumber(t.vmax, 0, language_) + " km/h";
+            item += " hasta " + FormatNumber(t.vmax, 0, kSpanish) + " km/h";
         }
         roadTypeItems_.push_back(std::move(item));
     }
+    for (const MEClass& c : tables_.me) {
+        classItems_.push_back(c.name);
+    }
+    for (const SClass& c : tables_.s) {
+        classItems_.push_back(c.name);
+    }
+    for (const CEClass& c : tables_.ce) {
+        classItems_.push_back(c.name);
+    }
+    for (const EnClass& c : tables_.en) {
+        enItems_.push_back(c.name);
+    }
+    tableClass_ = classItems_.empty() ? -1 : 0;
+    enClass_ = enItems_.empty() ? -1 : 0;
+    buildPollutionItems();
     chooseRoadType(0);
+}
+
+void RoadClassSelection::setLanguage(int language)
+{
+    language_ = language;
+    buildPollutionItems();
+    const int row = selectedRow_;
+    showWay();
+    selectRow(row);
+}
+
+void RoadClassSelection::buildPollutionItems()
+{
+    const std::string chosen(pollutionName(itemText(pollutionItems_, pollution_)));
+    pollutionItems_.clear();
+    for (const PollutionZone& z : tables_.pollution) {
+        // "E3 - description": the description translated.
+        const size_t dash = z.name.find(" - ");
+        const std::string name = dash == std::string::npos
+                                     ? z.name
+                                     : z.name.substr(0, dash + 3) + RegulationText(z.name.substr(dash + 3), language_);
+        pollutionItems_.push_back(name + ": " + TextOf(1048, language_) +
+                                  " <= " + FormatNumber(z.fhs, 0, language_) + " %");
+    }
+    std::stable_sort(pollutionItems_.begin(), pollutionItems_.end(), lessNoCase);
+    pollution_ = pollutionItems_.empty() ? -1 : 0;
+    for (size_t i = 0; i < pollutionItems_.size() && !chosen.empty(); ++i) {
+        if (pollutionName(pollutionItems_[i]) == chosen) {
+            pollution_ = static_cast<int>(i);
+        }
+    }
+}
+
+std::vector<std::string> RoadClassSelection::roadTypeLabels() const
+{
+    std::vector<std::string> out;
+    for (const RoadType& t : tables_.roadTypes) {
+        std::string item = t.code + " - " + RegulationText(t.description, language_);
+        const std::string from = FormatNumber(t.vmin, 0, language_);
+        const std::string to = FormatNumber(t.vmax, 0, language_);
+        if (t.vmin > 0 && t.vmax > 0) {
+            item += textWith(6426, language_, {from, to});
+        } else if (t.vmin > 0) {
+            item += textWith(6425, language_, {from});
+        } else if (t.vmax > 0) {
+            item += textWith(6427, language_, {to});
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<std::string> RoadClassSelection::situationLabels() const
+{
+    std::vector<std::string> out;
+    if (roadType_ >= 0) {
+        for (const Situation& s : tables_.roadTypes[static_cast<size_t>(roadType_)].situations) {
+            out.push_back(s.code + " - " + RegulationText(s.description, language_));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> RoadClassSelection::valueLabels() const
+{
+    std::vector<std::string> out;
+    const Situation* s = currentSituation();
+    if (s == nullptr) {
+        return out;
+    }
+    for (const ValueRange& r : s->ranges) {
+        // A bound of 0 is an open end of the range; equal bounds name one level.
+        if (r.min == r.max) {
+            out.push_back(RegulationText(r.min, language_));
+        } else if (isZeroBound(r.max)) {
+            out.push_back(textWith(6420, language_, {RegulationText(r.min, language_)}));
+        } else if (isZeroBound(r.min)) {
+            out.push_back(textWith(6422, language_, {RegulationText(r.max, language_)}));
+        } else {
+            out.push_back(
+                textWith(6421, language_, {RegulationText(r.min, language_), RegulationText(r.max, language_)}));
+        }
+    }
+    return out;
+}
+
+std::string RoadClassSelection::valueCaptionLabel() const
+{
+    return RegulationText(valueCaption_, language_);
 }
 
 const Situation* RoadClassSelection::currentSituation() const
@@ -183,6 +441,50 @@ const Situation* RoadClassSelection::currentSituation() const
         return nullptr;
     }
     return &tables_.roadTypes[static_cast<size_t>(roadType_)].situations[static_cast<size_t>(situation_)];
+}
+
+void RoadClassSelection::setMethod(CalcMethod method)
+{
+    method_ = method;
+    if (method == CalcMethod::En13201) {
+        way_ = ClassWay::En;
+    } else if (way_ == ClassWay::En) {
+        way_ = ClassWay::RoadType;
+    }
+    showWay();
+}
+
+void RoadClassSelection::chooseWay(ClassWay way)
+{
+    way_ = way;
+    showWay();
+}
+
+void RoadClassSelection::setRows(const std::string& classText)
+{
+    solution_ = classText;
+    rows_.clear();
+    for (const std::string& part : SplitClasses(solution_)) {
+        rows_.push_back(RequirementRowFor(tables_, part, language_));
+    }
+    selectRow(0);
+}
+
+void RoadClassSelection::showWay()
+{
+    switch (way_) {
+    case ClassWay::RoadType: {
+        const Situation* s = currentSituation();
+        setRows(s && value_ >= 0 ? s->ranges[static_cast<size_t>(value_)].lightingClass : std::string());
+        break;
+    }
+    case ClassWay::Table:
+        setRows(itemText(classItems_, tableClass_));
+        break;
+    case ClassWay::En:
+        setRows(itemText(enItems_, enClass_));
+        break;
+    }
 }
 
 void RoadClassSelection::chooseRoadType(int index)
@@ -214,22 +516,24 @@ void RoadClassSelection::chooseSituation(int index)
 void RoadClassSelection::chooseValue(int index)
 {
     value_ = indexOr(index, valueItems_.size());
-    const Situation* s = currentSituation();
-    solution_ = s && value_ >= 0 ? s->ranges[static_cast<size_t>(value_)].lightingClass : std::string();
-
-    pollutionItems_.clear();
-    for (const PollutionZone& z : tables_.pollution) {
-        pollutionItems_.push_back(z.name + ": " + TextOf(1048, language_) +
-                                  " <= " + FormatNumber(z.fhs, 0, language_) + " %");
+    if (way_ != ClassWay::En) {
+        way_ = ClassWay::RoadType;
     }
-    std::stable_sort(pollutionItems_.begin(), pollutionItems_.end(), lessNoCase);
-    choosePollution(0);
+    showWay();
+}
 
-    rows_.clear();
-    for (const std::string& part : SplitClasses(solution_)) {
-        rows_.push_back(RequirementRowFor(tables_, part, language_));
-    }
-    selectRow(0);
+void RoadClassSelection::chooseTableClass(int index)
+{
+    tableClass_ = indexOr(index, classItems_.size());
+    way_ = ClassWay::Table;
+    showWay();
+}
+
+void RoadClassSelection::chooseEnClass(int index)
+{
+    enClass_ = indexOr(index, enItems_.size());
+    way_ = ClassWay::En;
+    showWay();
 }
 
 void RoadClassSelection::choosePollution(int index)
@@ -245,17 +549,52 @@ void RoadClassSelection::selectRow(int index)
 void RoadClassSelection::selectZone(const TZona& zone)
 {
     const ZoneRequirements& r = zone.requirements;
+    way_ = ClassWay::RoadType;
     chooseRoadType(positionOf(roadTypeItems_, r.speedClass));
     chooseSituation(positionOf(situationItems_, r.situation));
     chooseValue(positionOf(valueItems_, r.value));
-    choosePollution(positionOf(pollutionItems_, r.lightPollution));
-    solution_ = r.lightingClass;
-    const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const RequirementRow& row) {
-        return !row.cells.empty() && row.cells[0] == r.lightingClass;
-    });
-    if (row != rows_.end()) {
-        selectRow(static_cast<int>(row - rows_.begin()));
+
+    // Exact text first; else the same zone name (a text stored in another language).
+    pollution_ = positionOf(pollutionItems_, r.lightPollution);
+    if (std::find(pollutionItems_.begin(), pollutionItems_.end(), r.lightPollution) == pollutionItems_.end()) {
+        for (size_t i = 0; i < pollutionItems_.size(); ++i) {
+            if (!r.lightPollution.empty() && pollutionName(pollutionItems_[i]) == pollutionName(r.lightPollution)) {
+                pollution_ = static_cast<int>(i);
+            }
+        }
     }
+
+    if (const auto en = std::find(enItems_.begin(), enItems_.end(), r.enClass); en != enItems_.end()) {
+        enClass_ = static_cast<int>(en - enItems_.begin());
+    }
+    // A class given from the tables (no road type stored) shows the tables' way.
+    const auto listed = std::find(classItems_.begin(), classItems_.end(), r.lightingClass);
+    if (r.speedClass.empty() && listed != classItems_.end()) {
+        tableClass_ = static_cast<int>(listed - classItems_.begin());
+        way_ = ClassWay::Table;
+    }
+    if (method_ == CalcMethod::En13201) {
+        way_ = ClassWay::En;
+    }
+    showWay();
+    if (way_ == ClassWay::RoadType && !r.lightingClass.empty()) {
+        solution_ = r.lightingClass;
+        const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const RequirementRow& row) {
+            return !row.cells.empty() && row.cells[0] == r.lightingClass;
+        });
+        if (row != rows_.end()) {
+            selectRow(static_cast<int>(row - rows_.begin()));
+        }
+    }
+}
+
+std::string RoadClassSelection::assignedClass() const
+{
+    if (way_ == ClassWay::En) {
+        return itemText(enItems_, enClass_);
+    }
+    const RequirementRow* row = selectedRow_ >= 0 ? &rows_[static_cast<size_t>(selectedRow_)] : nullptr;
+    return row != nullptr && !row->cells.empty() ? row->cells[0] : std::string();
 }
 
 bool RoadClassSelection::assign(TZonas& zones, std::string_view zoneName) const
@@ -266,12 +605,17 @@ bool RoadClassSelection::assign(TZonas& zones, std::string_view zoneName) const
         return false;
     }
     ZoneRequirements& r = target->requirements;
-    r.speedClass = itemText(roadTypeItems_, roadType_);
-    r.situation = itemText(situationItems_, situation_);
-    r.value = itemText(valueItems_, value_);
-    const RequirementRow* row = selectedRow_ >= 0 ? &rows_[static_cast<size_t>(selectedRow_)] : nullptr;
-    r.lightingClass = row != nullptr && !row->cells.empty() ? row->cells[0] : std::string();
-    storeClassValues(r, r.lightingClass, row);
+    if (way_ == ClassWay::En) {
+        AssignEnClass(zones, zoneName, tables_, assignedClass());
+    } else {
+        const bool byRoad = way_ == ClassWay::RoadType;
+        r.speedClass = byRoad ? itemText(roadTypeItems_, roadType_) : std::string();
+        r.situation = byRoad ? itemText(situationItems_, situation_) : std::string();
+        r.value = byRoad ? itemText(valueItems_, value_) : std::string();
+        const RequirementRow* row = selectedRow_ >= 0 ? &rows_[static_cast<size_t>(selectedRow_)] : nullptr;
+        r.lightingClass = assignedClass();
+        storeClassValues(r, r.lightingClass, row);
+    }
 
     const std::string pollution = itemText(pollutionItems_, pollution_);
     for (TZona& z : zones.zonas) {
@@ -279,6 +623,17 @@ bool RoadClassSelection::assign(TZonas& zones, std::string_view zoneName) const
         z.requirements.upwardLightLimit = UpwardLightLimit(pollution);
     }
     return true;
+}
+
+std::string RoadClassSelection::assignmentText(std::string_view zoneName) const
+{
+    const std::string cls = assignedClass();
+    const std::string pollution(pollutionName(itemText(pollutionItems_, pollution_)));
+    std::string out = cls.empty() ? textWith(6477, language_, {zoneName}) : textWith(6476, language_, {cls, zoneName});
+    if (!pollution.empty()) {
+        out += " " + textWith(6478, language_, {pollution});
+    }
+    return out;
 }
 
 void RecomputeRequirements(TEstudio& study, const RoadClassification& tables)
@@ -294,6 +649,8 @@ void RecomputeRequirements(TEstudio& study, const RoadClassification& tables)
         const RequirementRow row = RequirementRowFor(tables, r.lightingClass, kSpanish);
         storeClassValues(r, r.lightingClass, &row);
         r.upwardLightLimit = UpwardLightLimit(r.lightPollution);
+        const EnClass* en = FindEnClass(tables, r.enClass);
+        r.en = en != nullptr ? en->values : EnClassValues();
     }
 }
 

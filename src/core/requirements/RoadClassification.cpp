@@ -118,6 +118,54 @@ RoadClassification ReadRoadClassification(const IniFile& file)
     return c;
 }
 
+void ReadEnClasses(const IniFile& file, RoadClassification& out)
+{
+    out.en.clear();
+    const auto append = [&](std::string_view section, char family, auto fill) {
+        const Reader r{file, section};
+        const size_t n = r.count("NClases");
+        for (size_t i = 0; i < n; ++i) {
+            const std::string k = std::to_string(i);
+            EnClass c;
+            c.name = r.text("Clase" + k);
+            c.values.family = family;
+            fill(r, k, c.values);
+            out.en.push_back(std::move(c));
+        }
+    };
+    append("CLASE ALUMBRADO M", 'M', [](const Reader& r, const std::string& k, EnClassValues& v) {
+        v.lav = r.number("LM" + k);
+        v.uo = r.number("UO" + k);
+        v.ul = r.number("UL" + k);
+        v.fti = r.number("FTI" + k);
+        v.rei = r.number("REI" + k);
+    });
+    append("CLASE ALUMBRADO C", 'C', [](const Reader& r, const std::string& k, EnClassValues& v) {
+        v.eav = r.number("EM" + k);
+        v.uo = r.number("UO" + k);
+    });
+    append("CLASE ALUMBRADO P", 'P', [](const Reader& r, const std::string& k, EnClassValues& v) {
+        v.eav = r.number("EM" + k);
+        v.emin = r.number("EMIN" + k);
+    });
+    out.enSource = file.readString("FUENTE", "Texto", "");
+}
+
+bool ReadClassificationTables(const std::string& programDir, RoadClassification& out, std::string* error)
+{
+    bool ok = ReadRoadClassification(programDir + "EFICIENCIA.INI", out, error);
+    IniFile en;
+    std::string enError;
+    if (!en.load(programDir + "EN13201-2.INI", &enError)) {
+        if (ok && error != nullptr) {
+            *error = enError;
+        }
+        ok = false;
+    }
+    ReadEnClasses(en, out);
+    return ok;
+}
+
 bool ReadRoadClassification(const std::string& path, RoadClassification& out, std::string* error)
 {
     IniFile file;

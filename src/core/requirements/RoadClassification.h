@@ -7,6 +7,8 @@
 // is 0. A glare limit of 0 is a limit of 0 cd/klm like any other.
 #pragma once
 
+#include "core/model/Zona.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -83,6 +85,13 @@ struct PollutionZone
     double fhs = 0; // upward light limit, %
 };
 
+// An EN 13201-2:2015 class and its required values (0 where it sets none).
+struct EnClass
+{
+    std::string name;
+    EnClassValues values;
+};
+
 struct RoadClassification
 {
     std::vector<RoadType> roadTypes;
@@ -91,6 +100,10 @@ struct RoadClassification
     std::vector<CEClass> ce;
     std::vector<GlareClass> glare;
     std::vector<PollutionZone> pollution;
+    // The EN 13201-2:2015 classes, M then C then P, from their own file, and the line
+    // naming where their values come from.
+    std::vector<EnClass> en;
+    std::string enSource;
 };
 
 // A count key of these tables ("NClases", "NItems", ...): 0 when missing, never negative
@@ -102,6 +115,16 @@ size_t ReadCount(const IniFile& file, std::string_view section, std::string_view
 std::string SituationSectionFor(int index);
 
 RoadClassification ReadRoadClassification(const IniFile& file);
+
+// The EN 13201-2:2015 class tables of a file ("CLASE ALUMBRADO M", "C" and "P", and the
+// source line of "FUENTE") into `out.en` and `out.enSource`.
+void ReadEnClasses(const IniFile& file, RoadClassification& out);
+
+// The files of the classification in the program directory `programDir` (ending in a
+// separator): "EFICIENCIA.INI" and "EN13201-2.INI". Missing files give empty tables
+// and true; an unreadable one false and the reason.
+bool ReadClassificationTables(const std::string& programDir, RoadClassification& out,
+                              std::string* error = nullptr);
 
 // Reads the file at `path`; a missing file gives empty tables and true, an unreadable
 // one empty tables, false and the reason.

@@ -4,6 +4,7 @@
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
 #include "core/model/Zona.h"
+#include "core/requirements/EnClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,8 +123,16 @@ const En13201ZoneFigures* StandardFiguresOf(const TEstudio& study, int slot)
 
 std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated, const En13201ZoneFigures* standard)
 {
+    return ZoneCompliance(zone, calculated, standard,
+                          standard != nullptr ? CalcMethod::En13201 : CalcMethod::Classic);
+}
+
+std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated, const En13201ZoneFigures* standard,
+                                        CalcMethod classes)
+{
     const bool computed = calculated && zone.calculate && !zone.grid.empty();
-    const ZoneRequirements& r = zone.requirements;
+    const bool en = classes == CalcMethod::En13201;
+    const ZoneRequirements r = JudgedRequirements(zone.requirements, classes);
 
     std::vector<Requirement> out;
     const auto add = [&](const std::string& cls, RequiredFigure f, Bound bound, double required, int decimals,
@@ -148,12 +157,12 @@ std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated, cons
         add(r.meClass, RequiredFigure::U0L, Bound::AtLeast, r.meU0, 2, 2);
         add(r.meClass, RequiredFigure::Ul, Bound::AtLeast, r.meUl, 2, 3);
         add(r.meClass, RequiredFigure::TI, Bound::AtMost, r.meTI, 1, 4);
-        add(r.meClass, standard != nullptr ? RequiredFigure::EIR : RequiredFigure::SR, Bound::AtLeast, r.meSR, 2,
-            5);
+        add(r.meClass, standard != nullptr || en ? RequiredFigure::EIR : RequiredFigure::SR, Bound::AtLeast,
+            r.meSR, 2, 5);
     }
     if (!r.sClass.empty()) {
         add(r.sClass, RequiredFigure::Emed, Bound::AtLeast, r.sEmed, 1, 1);
-        add(r.sClass, RequiredFigure::Emin, Bound::AtLeast, r.sEmin, 1, 2);
+        add(r.sClass, RequiredFigure::Emin, Bound::AtLeast, r.sEmin, en ? 2 : 1, 2);
     }
     if (!r.ceClass.empty()) {
         add(r.ceClass, RequiredFigure::Emed, Bound::AtLeast, r.ceEm, 1, 1);
@@ -167,7 +176,8 @@ std::vector<Requirement> StudyZoneCompliance(const TEstudio& study, int slot, bo
     if (slot < 0 || slot >= kMaxZones) {
         return {};
     }
-    return ZoneCompliance(study.zonas.zonas[static_cast<size_t>(slot)], calculated, StandardFiguresOf(study, slot));
+    return ZoneCompliance(study.zonas.zonas[static_cast<size_t>(slot)], calculated, StandardFiguresOf(study, slot),
+                          JudgedMethod(study));
 }
 
 Verdict Overall(const std::vector<Requirement>& requirements)

@@ -12,8 +12,13 @@
 //   CE classes  Em  >= required  the zone's average horizontal illuminance
 //               U0  >= required  its horizontal illuminance min/average
 //
-// Under the EN 13201-3 method (the study's figures computed on the standard's field),
-// the ME figures are the method's operative ones: Lav and U0 the lowest over the
+// Under the EN 13201-3 method the zone is judged by its EN 13201-2:2015 class, not its
+// classic one: an M class like an ME class (Lav, Uo, Ul, fTI and REI, the edge
+// illuminance ratio, in place of SR), a C class like a CE class, a P class like an S
+// class (its Emin judged at two decimals, as its table gives it).
+//
+// With the study's figures computed on the standard's field, the luminance figures are
+// the method's operative ones: Lav and U0 the lowest over the
 // observer positions, Ul the lowest over the lanes, TI the highest over the glare
 // observers, and the edge illuminance ratio EIR answers the class's SR column; the S
 // and CE figures are the field's illuminances.
@@ -27,6 +32,8 @@
 // one for lux and for TI), so a mark never contradicts the figures beside it: a
 // uniformity of 0.396 is shown as 0.40 and meets a required 0.40.
 #pragma once
+
+#include "core/model/OperatingProfile.h"
 
 #include <optional>
 #include <string>
@@ -88,7 +95,12 @@ struct Requirement
 // method (nullptr: the classic figures).
 std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated = true,
                                         const En13201ZoneFigures* standard = nullptr);
-// The verdicts of a study's zone by the method its figures were calculated with.
+// The same with the classes of `classes` (the classic or the EN 13201-2 class); the
+// form above judges by the EN class exactly when it is given EN 13201-3 figures.
+std::vector<Requirement> ZoneCompliance(const TZona& zone, bool calculated, const En13201ZoneFigures* standard,
+                                        CalcMethod classes);
+// The verdicts of a study's zone by the method its figures were calculated with (the
+// study's method when it has none).
 std::vector<Requirement> StudyZoneCompliance(const TEstudio& study, int slot, bool calculated = true);
 
 // The figure that answers a requirement, by the method given as above; none when it

@@ -4,6 +4,7 @@
 #include "core/app/DatPry.h"
 #include "core/model/Estudio.h"
 #include "core/results/MethodConventions.h"
+#include "core/requirements/EnClasses.h"
 #include "core/results/StandardTables.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kRequirementsCaption = 5600;
 constexpr int kComputedLabel = 5601;
 constexpr int kNoClass = 5609;
+constexpr int kNoEnClass = 6479;
 
 const char* unitOf(RequiredFigure figure)
 {
@@ -71,6 +73,16 @@ CalcMethod QualityParameters::method() const
 std::string QualityParameters::methodLine() const
 {
     return MethodLine(method(), language_);
+}
+
+CalcMethod QualityParameters::classesMethod() const
+{
+    return area_ ? study_.method : JudgedMethod(study_);
+}
+
+const std::string& QualityParameters::classText(const TZona& zone) const
+{
+    return JudgedClassText(zone.requirements, classesMethod());
 }
 
 bool QualityParameters::standardFigures() const
@@ -253,7 +265,7 @@ std::vector<Requirement> QualityParameters::compliance(int slot) const
     if (slot < 0 || slot >= kMaxZones) {
         return {};
     }
-    return area_ ? ZoneCompliance(study_.zonas.zonas[static_cast<size_t>(slot)], calculated_)
+    return area_ ? ZoneCompliance(study_.zonas.zonas[static_cast<size_t>(slot)], calculated_, nullptr, study_.method)
                  : StudyZoneCompliance(study_, slot, calculated_);
 }
 
@@ -271,12 +283,12 @@ std::vector<RequirementLine> QualityParameters::requirementLines() const
 {
     std::vector<RequirementLine> lines;
     const TZona* z = chosenZone();
-    if (z == nullptr || z->requirements.lightingClass.empty()) {
+    if (z == nullptr || classText(*z).empty()) {
         return lines;
     }
     const std::vector<Requirement> verdicts = compliance(zone_);
     ClassTable shownTable = ClassTable::None;
-    for (const std::string& part : SplitClasses(z->requirements.lightingClass)) {
+    for (const std::string& part : SplitClasses(classText(*z))) {
         const RequirementRow row = RequirementRowFor(tables_, part, language_);
         if (row.table != ClassTable::None && row.table != shownTable) {
             std::vector<std::string> headings = RequirementHeadings(row.table, language_);
@@ -320,8 +332,10 @@ std::string QualityParameters::verdictLine() const
     if (z == nullptr) {
         return {};
     }
-    if (z->requirements.lightingClass.empty()) {
-        return TextOf(kNoClass, language_);
+    if (classText(*z).empty()) {
+        // Under the EN method a zone with only a classic class has none to be judged by.
+        const bool classicOnly = classesMethod() == CalcMethod::En13201 && !z->requirements.lightingClass.empty();
+        return TextOf(classicOnly ? kNoEnClass : kNoClass, language_);
     }
     const std::vector<Requirement> verdicts = compliance(zone_);
     std::vector<std::string> classes;

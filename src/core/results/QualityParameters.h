@@ -56,6 +56,10 @@ public:
     // The method that produced the figures, and the line naming it.
     CalcMethod method() const;
     std::string methodLine() const;
+    // The method whose classes judge the zones (the EN 13201-2:2015 class under the EN
+    // method, the classic class otherwise), and the class text a zone is judged by.
+    CalcMethod classesMethod() const;
+    const std::string& classText(const TZona& zone) const;
     // Whether the zones show the EN 13201-3 figures (a road study calculated by it).
     bool standardFigures() const;
     // The caption of the study-wide table.

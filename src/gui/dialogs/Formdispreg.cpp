@@ -488,9 +488,8 @@ void TfrmDispReg::applyTexts()
     }
     btInclinacio_->setToolTip(Text(5437));
     btOptimizar_->setToolTip(Text(6251));
-    // The road classification is offered in Spanish and Catalan only.
-    const int language = TDatos::Instance().language;
-    btTV_->setVisible(language == kSpanish || language == kCatalan);
+    // The classification is offered in every language.
+    btTV_->setVisible(true);
 }
 
 QLineEdit* TfrmDispReg::field(ArrangementText text) const

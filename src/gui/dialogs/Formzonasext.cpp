@@ -266,9 +266,8 @@ void TfrmZonasExt::applyTexts()
     }
     rbXInfinito_->setToolTip(Text(5552));
     rbYInfinito_->setToolTip(Text(5553));
-    // The road classification is offered in Spanish and Catalan only.
-    const int language = TDatos::Instance().language;
-    btTV_->setVisible(language == kSpanish || language == kCatalan);
+    // The classification is offered in every language.
+    btTV_->setVisible(true);
 }
 
 QLineEdit* TfrmZonasExt::field(ExteriorField f) const

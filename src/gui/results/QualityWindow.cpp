@@ -385,7 +385,7 @@ void QualityWindow::reload()
     const int previous = state_ ? state_->zone() : -1;
     const TDatos& datos = TDatos::Instance();
     RoadClassification tables;
-    ReadRoadClassification(datos.ProgramDir() + "EFICIENCIA.INI", tables);
+    ReadClassificationTables(datos.ProgramDir(), tables);
     state_ = std::make_unique<QualityParameters>(*study_, kind_, std::move(tables), datos.language);
     state_->chooseZone(previous);
 

@@ -164,10 +164,9 @@ TEST(OptimiserRequirements, ClassicFiguresAgainstTheClasses)
                                              {4, "Emin", 1.2, false, -0.2}});
 }
 
-TEST(OptimiserRequirements, EnFiguresWithEirInPlaceOfSr)
+TEST(OptimiserRequirements, EnFiguresAgainstTheEnClassesWithReiInPlaceOfSr)
 {
     TEstudio s = studyWithFigures();
-    s.zonas.zonas[4].requirements.sEmin = 0; // no requirement
     s.en13201.computed = true;
     En13201ZoneFigures& road = s.en13201.zones[3];
     road.lav = 0.9f;
@@ -176,12 +175,23 @@ TEST(OptimiserRequirements, EnFiguresWithEirInPlaceOfSr)
     road.ti = 10;
     road.eir = 0.75f;
     s.en13201.zones[4].eh.avg = 6;
+    s.en13201.zones[4].eh.min = 1.6f;
+    // Under the EN method the classic ME3b and S3 are not what is met: no EN class, no check.
+    EXPECT_TRUE(checkClassRequirements(s).empty());
+
+    // EN 13201-2:2015 M3 (Lav 1.00, Uo 0.40, Ul 0.60, fTI 15 %, REI 0.30) and P3 (Eav 7.5,
+    // Emin 1.5).
+    s.zonas.zonas[3].requirements.enClass = "M3";
+    s.zonas.zonas[3].requirements.en = {'M', 1.00, 0.40, 0.60, 15, 0.30, 0, 0};
+    s.zonas.zonas[4].requirements.enClass = "P3";
+    s.zonas.zonas[4].requirements.en = {'P', 0, 0, 0, 0, 0, 7.5, 1.5};
     expectChecks(checkClassRequirements(s), {{3, "Lav", 0.9, false, -0.1},
                                              {3, "U0", 0.5, true, 0.25},
                                              {3, "Ul", 0.6, true, 0},
                                              {3, "TI", 10, true, 5.0 / 15},
-                                             {3, "EIR", 0.75, true, 0.5},
-                                             {4, "Eav", 6, false, -0.2}});
+                                             {3, "EIR", 0.75, true, 0.75 / 0.30 - 1},
+                                             {4, "Eav", 6, false, -0.2},
+                                             {4, "Emin", 1.6, true, 1.6 / 1.5 - 1}});
 }
 
 TEST(OptimiserRanking, MeetingFirstThenCheapestThenLargerSpacingThenLowerHeight)

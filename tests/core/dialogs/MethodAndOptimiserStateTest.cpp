@@ -147,8 +147,14 @@ TEST_F(OptimiserDialogState, ZonesRangesAndClassesFromTheStudy)
               (std::vector<std::string>{
                   "Zona 4 (Calzada): ME4b — Lav ≥ 0,75 cd/m², U0 ≥ 0,40, Ul ≥ 0,50, TI ≤ 15 %, SR ≥ 0,50",
                   "Zona 5 (Acera): S3 — Eav ≥ 7,5 lux, Emin ≥ 1,5 lux"}));
+    // Under the EN method the EN 13201-2 classes are met, M4 with its REI 0.30; a zone
+    // with only a classic class has none.
     study.method = CalcMethod::En13201;
-    EXPECT_NE(state().classLines().front().find("EIR ≥ 0,50"), std::string::npos);
+    study.zonas.zonas[3].requirements.enClass = "M4";
+    study.zonas.zonas[3].requirements.en = {'M', 0.75, 0.40, 0.60, 15, 0.30, 0, 0};
+    EXPECT_EQ(state().classLines(),
+              (std::vector<std::string>{
+                  "Zona 4 (Calzada): M4 — Lav ≥ 0,75 cd/m², U0 ≥ 0,40, Ul ≥ 0,60, TI ≤ 15 %, EIR ≥ 0,30"}));
 
     // A zone without a row falls back to the first with one; choosing resets the ranges.
     OptimiserState other = state(4);

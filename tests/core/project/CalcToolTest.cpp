@@ -461,6 +461,63 @@ TEST_F(CalcTool, TiltSearchPrintsEveryTiltAndSavesTheChosenOne)
     EXPECT_EQ(back.studies[0].puntos.points.front().tilt(), 0); // the other study as it was
 }
 
+// Under the EN 13201-3 method the JSON judges each zone by its EN 13201-2:2015 class
+// (M2 on the carriageway: Lav 1.50, Uo 0.40, Ul 0.70, fTI 10 %, REI 0.35; P2 on the
+// sidewalk: Eav 10, Emin 2), on the method's own figures; the classic class stays in
+// "class".
+TEST_F(CalcTool, JsonJudgesTheEnClassUnderTheEnMethod)
+{
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(exampleBinPath("Ejemplo vial.psb"), bytes));
+    const std::string tagged = dir.file("enclass.psb");
+    writeBytes(tagged, bytes + "<MET>en13201\r\n<ENC>1 M2\r\n<ENC>4 P2\r\n");
+    const ToolRun r = run(shellQuoted(tagged) + " --json -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json doc;
+    ASSERT_TRUE(JsonParser(r.out).parse(doc)) << r.out;
+    const auto zoneOf = [&](int slot) -> const Json& {
+        for (const Json& z : doc["studies"][0]["zones"].items) {
+            if (z["slot"].number == slot) {
+                return z;
+            }
+        }
+        ADD_FAILURE() << "no zone " << slot;
+        return doc;
+    };
+    const Json& road = zoneOf(1);
+    EXPECT_EQ(road["class"].text, "ME3b");
+    EXPECT_EQ(road["en_class"].text, "M2");
+    const Json& f = road["en13201_3"];
+    const struct
+    {
+        const char* figure;
+        const char* bound;
+        double required;
+        double value;
+    } expected[] = {{"Lm", "min", 1.5, f["Lav"].number}, {"U0", "min", 0.4, f["U0"].number},
+                    {"Ul", "min", 0.7, f["Ul"].number},  {"TI", "max", 10, f["TI"].number},
+                    {"EIR", "min", 0.35, f["EIR"].number}};
+    const Json& list = road["compliance"];
+    ASSERT_EQ(list.items.size(), std::size(expected));
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const auto& e = expected[i];
+        EXPECT_EQ(list[i]["class"].text, "M2");
+        EXPECT_EQ(list[i]["figure"].text, e.figure);
+        EXPECT_EQ(list[i]["bound"].text, e.bound);
+        EXPECT_DOUBLE_EQ(list[i]["required"].number, e.required) << e.figure;
+        EXPECT_EQ(list[i]["value"].number, e.value) << e.figure;
+        const bool met = e.bound == std::string("min") ? std::round(e.value * 100) >= std::round(e.required * 100)
+                                                       : std::round(e.value * 10) <= std::round(e.required * 10);
+        EXPECT_EQ(list[i]["met"].number != 0, met) << e.figure;
+    }
+    const Json& walk = zoneOf(4)["compliance"];
+    ASSERT_EQ(walk.items.size(), 2u);
+    EXPECT_EQ(walk[0]["class"].text, "P2");
+    EXPECT_DOUBLE_EQ(walk[0]["required"].number, 10);
+    EXPECT_DOUBLE_EQ(walk[1]["required"].number, 2);
+    EXPECT_EQ(walk[0]["value"].number, zoneOf(4)["en13201_3"]["Eh"]["avg"].number);
+}
+
 // The method chosen on the command line and the one a study file names give the same
 // figures; the JSON says which method produced them.
 TEST_F(CalcTool, MethodOptionAndStudyMethodAgree)

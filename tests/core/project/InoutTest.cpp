@@ -961,3 +961,32 @@ TEST_F(StudyFile, FilesWithoutVerticalObserversAreUnchanged)
     }
     EXPECT_TRUE(studyFileBytes(studies, area.project) == before);
 }
+
+// The EN 13201-2 class of a zone is kept by one "<ENC>" line per zone that has one,
+// last of the options; a study without EN classes writes none, so its file stays as
+// it was, and the classic class is kept beside it.
+TEST_F(StudyFile, EnClassesAreOptionalTaggedLines)
+{
+    const std::string plain = smallStudyText();
+    EXPECT_EQ(plain.find("<ENC>"), std::string::npos);
+
+    TEstudio s = smallStudy();
+    s.method = CalcMethod::En13201;
+    s.zonas.zonas[3].requirements.lightingClass = "ME3b";
+    s.zonas.zonas[3].requirements.enClass = "M3";
+    std::string text;
+    WriteStudy(text, s, smallProject());
+    EXPECT_EQ(textLines(text).back(), "<ENC>3 M3");
+
+    const ReadBack r = roundTrip({&s}, smallProject(), path);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    const ZoneRequirements& q = r.studies.at(0).zonas.zonas[3].requirements;
+    EXPECT_EQ(q.enClass, "M3");
+    EXPECT_EQ(q.lightingClass, "ME3b");
+    EXPECT_EQ(r.studies.at(0).zonas.zonas[4].requirements.enClass, "");
+
+    for (const char* bad : {"<ENC>3", "<ENC>3 ", "<ENC>x M1", "<ENC>10 M1", "<ENC>-1 M1"}) {
+        const ReadBack b = readText(plain + bad + "\r\n");
+        EXPECT_FALSE(b.result.ok) << bad;
+    }
+}

@@ -1,4 +1,5 @@
 #include "core/requirements/RoadClassSelection.h"
+#include "core/requirements/EnClasses.h"
 
 #include "core/app/Control.h"
 #include "core/app/IniFile.h"
@@ -306,4 +307,190 @@ TEST(RoadClassSelection, HeadingsFollowTheClassTable)
     EXPECT_EQ(RequirementHeadings(ClassTable::CE, kSpanish),
               (std::vector<std::string>{"Clase", "Emed [Min - Max]", "U0"}));
     EXPECT_TRUE(RequirementHeadings(ClassTable::None, kSpanish).empty());
+}
+
+TEST(RoadClassSelection, ShippedEnClassesAreThoseOfTheStandardsTables)
+{
+    // EN 13201-2:2015 as the reference tables give it (secondary source).
+    RoadClassification t;
+    ASSERT_TRUE(ReadClassificationTables(NORVAK_SOURCE_DIR "/data/", t));
+    EXPECT_NE(t.enSource.find("secondary"), std::string::npos);
+    const struct
+    {
+        const char* name;
+        EnClassValues v;
+    } expected[] = {
+        {"M1", {'M', 2.00, 0.40, 0.70, 10, 0.35, 0, 0}}, {"M2", {'M', 1.50, 0.40, 0.70, 10, 0.35, 0, 0}},
+        {"M3", {'M', 1.00, 0.40, 0.60, 15, 0.30, 0, 0}}, {"M4", {'M', 0.75, 0.40, 0.60, 15, 0.30, 0, 0}},
+        {"M5", {'M', 0.50, 0.35, 0.40, 15, 0.30, 0, 0}}, {"M6", {'M', 0.30, 0.35, 0.40, 20, 0.30, 0, 0}},
+        {"C0", {'C', 0, 0.40, 0, 0, 0, 50, 0}},          {"C1", {'C', 0, 0.40, 0, 0, 0, 30, 0}},
+        {"C2", {'C', 0, 0.40, 0, 0, 0, 20, 0}},          {"C3", {'C', 0, 0.40, 0, 0, 0, 15, 0}},
+        {"C4", {'C', 0, 0.40, 0, 0, 0, 10, 0}},          {"C5", {'C', 0, 0.40, 0, 0, 0, 7.5, 0}},
+        {"P1", {'P', 0, 0, 0, 0, 0, 15, 3}},             {"P2", {'P', 0, 0, 0, 0, 0, 10, 2}},
+        {"P3", {'P', 0, 0, 0, 0, 0, 7.5, 1.5}},          {"P4", {'P', 0, 0, 0, 0, 0, 5, 1}},
+        {"P5", {'P', 0, 0, 0, 0, 0, 3, 0.6}},            {"P6", {'P', 0, 0, 0, 0, 0, 2, 0.4}},
+        {"P7", {'P', 0, 0, 0, 0, 0, 0, 0}},
+    };
+    ASSERT_EQ(t.en.size(), std::size(expected));
+    for (size_t i = 0; i < t.en.size(); ++i) {
+        const EnClassValues& a = t.en[i].values;
+        const EnClassValues& e = expected[i].v;
+        EXPECT_EQ(t.en[i].name, expected[i].name);
+        EXPECT_EQ(a.family, e.family) << expected[i].name;
+        for (const auto& [x, y] : {std::pair{a.lav, e.lav}, {a.uo, e.uo}, {a.ul, e.ul}, {a.fti, e.fti},
+                                   {a.rei, e.rei}, {a.eav, e.eav}, {a.emin, e.emin}}) {
+            EXPECT_DOUBLE_EQ(x, y) << expected[i].name;
+        }
+    }
+    // The classic tables come from their own file, as before.
+    EXPECT_FALSE(t.me.empty());
+    // Rows of EN classes: "-" where the class sets no value.
+    EXPECT_EQ(RequirementRowFor(t, "M3", kEnglish).cells,
+              (std::vector<std::string>{"M3", "1.00 cd/m²", "0.40", "0.60", "15 %", "0.30"}));
+    EXPECT_EQ(RequirementRowFor(t, "P5", kSpanish).cells, (std::vector<std::string>{"P5", "3,0 lux", "0,60 lux"}));
+    EXPECT_EQ(RequirementRowFor(t, "P7", kSpanish).cells, (std::vector<std::string>{"P7", "-", "-"}));
+    EXPECT_EQ(RequirementHeadings(ClassTable::M, kEnglish),
+              (std::vector<std::string>{"Class", "Lav", "Uo", "Ul", "fTI (%)", "REI"}));
+}
+
+TEST(RoadClassSelection, EnWayAssignsTheEnClassAndKeepsTheClassicOne)
+{
+    RoadClassification t;
+    ASSERT_TRUE(ReadClassificationTables(NORVAK_SOURCE_DIR "/data/", t));
+    TZonas zones;
+    TZona& z = useZone(zones, 1, "Calzada");
+
+    RoadClassSelection sel(t, kEnglish);
+    sel.chooseRoadType(0);
+    sel.chooseSituation(3);
+    sel.chooseValue(2); // ME3b
+    ASSERT_TRUE(sel.assign(zones, "Calzada"));
+    ASSERT_EQ(z.requirements.lightingClass, "ME3b");
+
+    sel.setMethod(CalcMethod::En13201);
+    EXPECT_EQ(sel.way(), ClassWay::En);
+    sel.chooseEnClass(find(sel.enItems(), "M4"));
+    EXPECT_EQ(sel.solution(), "M4");
+    ASSERT_TRUE(sel.assign(zones, "Calzada"));
+    EXPECT_EQ(z.requirements.enClass, "M4");
+    EXPECT_DOUBLE_EQ(z.requirements.en.lav, 0.75);
+    EXPECT_DOUBLE_EQ(z.requirements.en.rei, 0.30);
+    EXPECT_EQ(z.requirements.lightingClass, "ME3b"); // the classic choice stays
+    EXPECT_DOUBLE_EQ(z.requirements.meSR, 0.5);
+    EXPECT_EQ(sel.assignmentText("Calzada"),
+              "Class M4 assigned to zone \"Calzada\". Light-pollution zone E1 in every zone.");
+
+    // Reopened on the zone: each method shows its own choice.
+    RoadClassSelection again(t, kEnglish);
+    again.setMethod(CalcMethod::En13201);
+    again.selectZone(z);
+    EXPECT_EQ(again.solution(), "M4");
+    again.setMethod(CalcMethod::Classic);
+    again.selectZone(z);
+    EXPECT_EQ(again.way(), ClassWay::RoadType);
+    EXPECT_EQ(again.solution(), "ME3b");
+
+    // A zone without EN class: its EN class is cleared by an empty assign only.
+    EXPECT_TRUE(AssignEnClass(zones, "Calzada", t, ""));
+    EXPECT_EQ(z.requirements.enClass, "");
+    EXPECT_FALSE(AssignEnClass(zones, "Calzada", t, "M9"));
+    EXPECT_FALSE(AssignEnClass(zones, "Acera", t, "M1"));
+}
+
+TEST(RoadClassSelection, TableWayGivesAPlainClassWithoutRoadType)
+{
+    TZonas zones;
+    TZona& z = useZone(zones, 0, "Sidewalk");
+    z.requirements.speedClass = "A - Alta velocidad  : de 60 km/h";
+    RoadClassSelection sel(shipped(), kFrench);
+    sel.chooseTableClass(find(sel.classItems(), "S4"));
+    EXPECT_EQ(sel.way(), ClassWay::Table);
+    EXPECT_EQ(sel.solution(), "S4");
+    ASSERT_TRUE(sel.assign(zones, "Sidewalk"));
+    EXPECT_EQ(z.requirements.lightingClass, "S4");
+    EXPECT_EQ(z.requirements.sClass, "S4");
+    EXPECT_DOUBLE_EQ(z.requirements.sEmed, 5);
+    EXPECT_DOUBLE_EQ(z.requirements.sEmin, 1);
+    EXPECT_EQ(z.requirements.speedClass, "");
+    EXPECT_EQ(z.requirements.situation, "");
+
+    // Reopened: the tables' way with that class.
+    RoadClassSelection again(shipped(), kFrench);
+    again.selectZone(z);
+    EXPECT_EQ(again.way(), ClassWay::Table);
+    EXPECT_EQ(again.classItems()[static_cast<size_t>(again.tableClass())], "S4");
+}
+
+TEST(RoadClassSelection, ALightPollutionChoiceSurvivesEveryRefill)
+{
+    // Choosing E3 and then classifying another zone (a new road type, situation and
+    // value) keeps E3: Assign writes E3, not the first item.
+    RoadClassSelection sel(shipped(), kSpanish);
+    const int e3 = find(sel.pollutionItems(), "E3");
+    sel.choosePollution(e3);
+    sel.chooseRoadType(4);
+    sel.chooseSituation(1);
+    sel.chooseValue(1);
+    sel.chooseTableClass(0);
+    EXPECT_EQ(sel.pollution(), e3);
+    TZonas zones;
+    useZone(zones, 0, "Acera");
+    ASSERT_TRUE(sel.assign(zones, "Acera"));
+    for (const TZona& z : zones.zonas) {
+        EXPECT_EQ(z.requirements.lightPollution.substr(0, 2), "E3");
+    }
+
+    // A language change rebuilds the texts and keeps the zone; a text stored in
+    // another language is found by its zone.
+    sel.setLanguage(kEnglish);
+    EXPECT_EQ(sel.pollutionItems()[static_cast<size_t>(sel.pollution())].substr(0, 2), "E3");
+    TZona stored;
+    stored.requirements.lightPollution = zones.zonas[0].requirements.lightPollution; // Spanish text
+    RoadClassSelection english(shipped(), kEnglish);
+    english.selectZone(stored);
+    EXPECT_EQ(english.pollutionItems()[static_cast<size_t>(english.pollution())].substr(0, 2), "E3");
+}
+
+TEST(RoadClassSelection, ShownTextsAreTranslatedAndRangesWrittenOut)
+{
+    RoadClassSelection sel(shipped(), kEnglish);
+    const std::vector<std::string> roads = {
+        "A - High speed: from 60 km/h", "B - Moderate speed: 30 to 60 km/h", "C - Cycle lanes",
+        "D - Low speed: 5 to 30 km/h",  "E - Pedestrian ways: up to 5 km/h",  "- - Not defined",
+    };
+    EXPECT_EQ(sel.roadTypeLabels(), roads);
+    sel.chooseSituation(3);
+    EXPECT_EQ(sel.valueCaptionLabel(), "Average daily traffic (vehicles/day)");
+    EXPECT_EQ(sel.valueLabels(), (std::vector<std::string>{"25000 or more", "from 15000 to 25000",
+                                                           "from 7000 to 15000", "less than 7000"}));
+    EXPECT_EQ(sel.situationLabels()[3].rfind("A3 - Collector roads and ring roads;", 0), 0u);
+    sel.chooseRoadType(3);
+    sel.chooseSituation(1);
+    EXPECT_EQ(sel.valueLabels(), (std::vector<std::string>{"High", "Normal"}));
+    // The stored texts stay those of the file, whatever the language.
+    EXPECT_EQ(sel.valueItems(), (std::vector<std::string>{"de Alto hasta Alto", "de Normal hasta Normal"}));
+
+    // CE2/S1/S2 in one grid: the shared average column, U0 under CE2 only, Emin under
+    // the S classes only.
+    ASSERT_EQ(sel.solution(), "CE2/S1/S2");
+    const RequirementGrid g = sel.grid();
+    EXPECT_EQ(g.headings, (std::vector<std::string>{"Class", "Eav [Min - Max]", "U0", "Emin"}));
+    ASSERT_EQ(g.rows.size(), 3u);
+    EXPECT_EQ(g.rows[0], (std::vector<std::string>{"CE2", "20.0 lux", "0.40", ""}));
+    EXPECT_EQ(g.rows[1], (std::vector<std::string>{"S1", "15.0 lux", "", "5.0 lux"}));
+
+    // Spanish shows the same ranges in Spanish, unknown texts as they stand.
+    RoadClassSelection es(shipped(), kSpanish);
+    EXPECT_EQ(es.valueLabels()[0], "25000 o más");
+    EXPECT_EQ(RegulationText("Vía inventada", kFrench), "Vía inventada");
+}
+
+TEST(RoadClassSelection, AZoneWithoutClassShowsTheSolutionItsChoicesGive)
+{
+    TZona fresh;
+    RoadClassSelection sel(shipped(), kSpanish);
+    sel.chooseRoadType(2);
+    sel.selectZone(fresh);
+    EXPECT_EQ(sel.solution(), "ME1");
+    EXPECT_EQ(sel.selectedRow(), 0);
 }

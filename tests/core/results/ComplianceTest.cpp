@@ -239,27 +239,47 @@ TEST(Compliance, StandardMethodJudgesItsOwnFigures)
     EXPECT_EQ(find(v, RequiredFigure::Lm)->verdict, Verdict::NotMet);
     EXPECT_NE(find(v, RequiredFigure::SR), nullptr);
 
+    // Under the EN method the classic ME3b/S3 is not what is judged: without an EN class
+    // there is nothing to judge.
     study.en13201.computed = true;
+    EXPECT_TRUE(StudyZoneCompliance(study, 1).empty());
+
+    // With the EN class M3 (EN 13201-2:2015: Lav 1.00, Uo 0.40, Ul 0.60, fTI 15 %,
+    // REI 0.30) its figures are judged on the method's own figures; the S3 is not.
+    z.requirements.enClass = "M3";
+    z.requirements.en = {'M', 1.00, 0.40, 0.60, 15, 0.30, 0, 0};
     v = StudyZoneCompliance(study, 1);
-    ASSERT_EQ(v.size(), 7u);
+    ASSERT_EQ(v.size(), 5u);
     const struct
     {
         RequiredFigure figure;
         double value;
+        double required;
         Verdict verdict;
     } expected[] = {
-        {RequiredFigure::Lm, 1.004f, Verdict::Met},     {RequiredFigure::U0L, 0.38f, Verdict::NotMet},
-        {RequiredFigure::Ul, 0.64f, Verdict::Met},      {RequiredFigure::TI, 15.06f, Verdict::NotMet},
-        {RequiredFigure::EIR, 0.49f, Verdict::NotMet},  {RequiredFigure::Emed, 7.5f, Verdict::Met},
-        {RequiredFigure::Emin, 1.2f, Verdict::NotMet},
+        {RequiredFigure::Lm, 1.004f, 1.00, Verdict::Met}, {RequiredFigure::U0L, 0.38f, 0.40, Verdict::NotMet},
+        {RequiredFigure::Ul, 0.64f, 0.60, Verdict::Met},  {RequiredFigure::TI, 15.06f, 15, Verdict::NotMet},
+        // 0.49 fails the classic SR column's 0.50 but meets the M class's REI 0.30.
+        {RequiredFigure::EIR, 0.49f, 0.30, Verdict::Met},
     };
     for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i].className, "M3") << i;
         EXPECT_EQ(v[i].figure, expected[i].figure) << i;
         EXPECT_EQ(v[i].value, std::optional<double>(expected[i].value)) << i;
+        EXPECT_DOUBLE_EQ(v[i].required, expected[i].required) << i;
         EXPECT_EQ(v[i].verdict, expected[i].verdict) << i;
     }
     EXPECT_EQ(v[4].column, 5);
     EXPECT_STREQ(FigureKey(v[4].figure), "EIR");
+
+    // Back to the classic method: the classic class again, both choices kept.
+    study.en13201.computed = false;
+    v = StudyZoneCompliance(study, 1);
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ(v[0].className, "ME3b");
+    EXPECT_EQ(find(v, RequiredFigure::SR)->verdict, Verdict::Met);
+    EXPECT_EQ(z.requirements.enClass, "M3");
+    study.en13201.computed = true;
 
     // A zone the method left without figures (its TI, or the whole zone) is not judged.
     f.ti = -1;
@@ -267,5 +287,41 @@ TEST(Compliance, StandardMethodJudgesItsOwnFigures)
     f.computed = false;
     for (const Requirement& q : StudyZoneCompliance(study, 1)) {
         EXPECT_EQ(q.verdict, Verdict::NotComputed) << FigureKey(q.figure);
+    }
+}
+
+TEST(Compliance, EnClassesOfEveryFamilyAreJudgedByTheirOwnValues)
+{
+    // C and P classes answer with the illuminances: a C class like a CE class (Eav, Uo),
+    // a P class like an S class (Eav, Emin), its Emin at the two decimals of its table.
+    TZona z = calculatedZone();
+    z.eh.avg = 2.04f;
+    z.eh.min = 0.36f; // shown 0.4 at one decimal, but below P6's 0.40
+    z.eh.minOverAvg = 0.176f;
+    const struct
+    {
+        EnClassValues values;
+        const char* name;
+        std::vector<RequiredFigure> figures;
+        std::vector<Verdict> verdicts;
+    } cases[] = {
+        {{'P', 0, 0, 0, 0, 0, 2.00, 0.40}, "P6", {RequiredFigure::Emed, RequiredFigure::Emin},
+         {Verdict::Met, Verdict::NotMet}},
+        {{'C', 0, 0.40, 0, 0, 0, 7.50, 0}, "C5", {RequiredFigure::Emed, RequiredFigure::U0E},
+         {Verdict::NotMet, Verdict::NotMet}},
+        // P7 sets no value: nothing to judge.
+        {{'P', 0, 0, 0, 0, 0, 0, 0}, "P7", {}, {}},
+    };
+    for (const auto& c : cases) {
+        z.requirements.enClass = c.name;
+        z.requirements.en = c.values;
+        // An area study under the EN method: the classes by the method, the figures classic.
+        const std::vector<Requirement> v = ZoneCompliance(z, true, nullptr, CalcMethod::En13201);
+        ASSERT_EQ(v.size(), c.figures.size()) << c.name;
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(v[i].figure, c.figures[i]) << c.name;
+            EXPECT_EQ(v[i].verdict, c.verdicts[i]) << c.name << " " << i;
+        }
+        EXPECT_TRUE(ZoneCompliance(z, true, nullptr, CalcMethod::Classic).empty()) << c.name;
     }
 }

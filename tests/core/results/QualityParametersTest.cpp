@@ -6,6 +6,7 @@
 #include "core/app/Control.h"
 #include "core/app/DatPry.h"
 #include "core/model/Estudio.h"
+#include "core/requirements/EnClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ RoadClassification classTables()
     t.me = {{"ME3b", 1.0, 0.4, 0.6, 15, 0.5}};
     t.s = {{"S3", 7.5, 1.5}};
     t.ce = {{"CE2", 20, 0.4}};
+    // EN 13201-2:2015 M2 and P3, as the standard's tables give them.
+    t.en = {{"M2", {'M', 1.50, 0.40, 0.70, 10, 0.35, 0, 0}}, {"P3", {'P', 0, 0, 0, 0, 0, 7.50, 1.50}}};
     return t;
 }
 
@@ -342,6 +345,13 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     e.profile.periods = {{1500, 100}, {2500, 50}};
     e.areas = {{0, 60, 19.05f, 0, -1}, {1, 210, 35.26f, 141.5f, 0.019113f}};
 
+    // Only classic classes: under the EN method there is none to judge by.
+    EXPECT_EQ(make(kSpanish).verdictLine(),
+              "Zona sin clase EN 13201-2:2015 asignada (su clase clásica se juzga con el método clásico)");
+    const RoadClassification tables = classTables();
+    ASSERT_TRUE(AssignEnClass(study.zonas, "Acera", tables, "P3"));
+    ASSERT_TRUE(AssignEnClass(study.zonas, "Calzada", tables, "M2"));
+
     QualityParameters q = make(kSpanish);
     EXPECT_TRUE(q.standardFigures());
     EXPECT_EQ(q.methodLine(), "Método de cálculo: EN 13201-3 (2015)");
@@ -349,7 +359,7 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
     EXPECT_EQ(q.fieldLine(), "Campo de cálculo: x 0,00 – 30,00 m, 10 x 3 puntos\nFila de referencia: zona 1");
     EXPECT_EQ(q.zoneTable()[2], (std::vector<std::string>{"Media", "19,0 (lux)"}));
     EXPECT_FALSE(q.showsLanes()); // the sidewalk
-    EXPECT_EQ(q.verdictLine(), "✘ S3: No cumple");
+    EXPECT_EQ(q.verdictLine(), "✘ P3: No cumple");
     q.chooseZone(1);
     EXPECT_TRUE(q.showsLanes());
     EXPECT_TRUE(q.lanePages().empty()); // one table holds every lane
@@ -373,11 +383,14 @@ TEST_F(QualityParametersTest, StandardMethodFiguresAndIndicators)
 
     const std::vector<RequirementLine> lines = q.requirementLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].cells.back(), "EIR");
+    EXPECT_EQ(lines[0].cells, (std::vector<std::string>{"Clase", "Lmed", "Uo", "Ul", "fTI (%)", "REI"}));
+    EXPECT_EQ(lines[1].cells, (std::vector<std::string>{"M2", "1,50 cd/m²", "0,40", "0,70", "10 %", "0,35"}));
     EXPECT_EQ(lines[2].cells,
               (std::vector<std::string>{"Calculado", "2,51 cd/m²", "0,70", "0,59", "14,5 %", "0,61"}));
     using V = Verdict;
-    EXPECT_EQ(lines[2].verdicts, (std::vector<V>{V::NotComputed, V::Met, V::Met, V::NotMet, V::Met, V::Met}));
+    EXPECT_EQ(lines[2].verdicts,
+              (std::vector<V>{V::NotComputed, V::Met, V::Met, V::NotMet, V::NotMet, V::Met}));
+    EXPECT_EQ(q.verdictLine(), "✘ M2: No cumple");
 
     ASSERT_TRUE(q.showsIndicators());
     EXPECT_EQ(q.indicatorsCaption(), "Indicadores energéticos EN 13201-5 (2015) (EN 13201-3 (2015))");

@@ -341,8 +341,9 @@ TEST_F(ExteriorZonesDialogTest, TextsFollowTheInterfaceLanguage)
         EXPECT_EQ(d.addButton()->text(), "Add");
         EXPECT_EQ(d.verticalButton(true, true)->text(), "± oo");
         EXPECT_EQ(d.field(F::XMax)->text(), "60.00");
-        // The road classification is offered in Spanish and Catalan only.
-        EXPECT_FALSE(d.roadTypeButton()->isVisibleTo(&d));
+        // The classification is offered in every language.
+        EXPECT_TRUE(d.roadTypeButton()->isVisibleTo(&d));
+        EXPECT_EQ(d.roadTypeButton()->text(), "Road type");
         d.CancelarBtnClick();
     });
 }

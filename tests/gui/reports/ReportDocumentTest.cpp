@@ -247,6 +247,12 @@ TEST_F(ReportDocumentTest, GlobalResultsByTheStandardMethod)
 {
     ReportJob job = jobFor("Ejemplo vial.psb", ReportKind::Road);
     job.studies.front().method = CalcMethod::En13201;
+    // The carriageways' EN 13201-2 class, which the method judges by.
+    for (const size_t slot : {1u, 3u}) {
+        ZoneRequirements& q = job.studies.front().zonas.zonas[slot].requirements;
+        q.enClass = "M3";
+        q.en = {'M', 1.00, 0.40, 0.60, 15, 0.30, 0, 0};
+    }
     std::string error;
     ASSERT_TRUE(ParseSections("global", job.options, error)) << error;
     Recorded r;

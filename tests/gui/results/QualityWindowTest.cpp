@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -134,7 +135,8 @@ protected:
     {
         QProcess tool;
         tool.start(NORVAK_BIN_DIR "/norvak-calc",
-                   QStringList{"--data", NORVAK_BIN_DIR, "--json", "-"} + options + QStringList{examplePath(name)});
+                   QStringList{"--data", NORVAK_BIN_DIR, "--json", "-"} + options +
+                       QStringList{name.startsWith('/') ? name : examplePath(name)});
         EXPECT_TRUE(tool.waitForFinished(120000));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         const QJsonDocument doc = QJsonDocument::fromJson(tool.readAllStandardOutput());
@@ -226,12 +228,21 @@ TEST_F(QualityWindowTest, RoadExampleShowsTheFiguresOfTheBatchTool)
 }
 
 // The road example calculated by the EN 13201-3 method: the window names the method,
-// shows each carriageway's lane table, edge ratios and glare observer, judges ME3b on
-// those figures (EIR in the SR column) and shows the EN 13201-5 indicators, all equal
-// to what norvak-calc --method en13201 prints.
+// shows each carriageway's lane table, edge ratios and glare observer, judges the
+// carriageways' EN 13201-2 class M3 on those figures (its REI answered by the EIR) and
+// shows the EN 13201-5 indicators, all equal to what norvak-calc --method en13201 prints.
 TEST_F(QualityWindowTest, RoadExampleByTheStandardMethod)
 {
-    const QJsonObject study = calcJson("Ejemplo vial.psb", {"--method", "en13201"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tagged = dir.filePath("vial-en.psb");
+    {
+        QFile in(examplePath("Ejemplo vial.psb"));
+        QFile out(tagged);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.readAll() + "<ENC>1 M3\r\n<ENC>3 M3\r\n");
+    }
+    const QJsonObject study = calcJson(tagged, {"--method", "en13201"});
     calculateExample(
         "Ejemplo vial.psb",
         [&](QualityWindow& w) {
@@ -285,8 +296,10 @@ TEST_F(QualityWindowTest, RoadExampleByTheStandardMethod)
                     shown(en["glare_observer"], 2, " m antes del campo", kSpanish)))
                     << w.fieldLabel()->text().toStdString();
 
-                // ME3b judged on the EN figures, as the batch tool's verdicts.
-                EXPECT_EQ(w.requirementsGrid()->cellText(0, 5), "EIR");
+                // M3 judged on the EN figures, as the batch tool's verdicts.
+                EXPECT_EQ(w.requirementsGrid()->cellText(0, 5), "REI");
+                EXPECT_EQ(w.requirementsGrid()->cellText(1, 0), "M3");
+                EXPECT_EQ(w.requirementsGrid()->cellText(1, 5), "0,30");
                 EXPECT_EQ(w.requirementsGrid()->cellText(2, 1), shown(en["Lav"], 2, " cd/m²", kSpanish));
                 EXPECT_EQ(w.requirementsGrid()->cellText(2, 5), shown(en["EIR"], 2, "", kSpanish));
                 Verdicts expected{std::nullopt};
@@ -298,7 +311,13 @@ TEST_F(QualityWindowTest, RoadExampleByTheStandardMethod)
             }
             EXPECT_EQ(carriageways, 2);
         },
-        [](TEstudio& s) { s.method = CalcMethod::En13201; });
+        [](TEstudio& s) {
+            s.method = CalcMethod::En13201;
+            for (const size_t slot : {1u, 3u}) {
+                s.zonas.zonas[slot].requirements.enClass = "M3";
+                s.zonas.zonas[slot].requirements.en = {'M', 1.00, 0.40, 0.60, 15, 0.30, 0, 0};
+            }
+        });
 }
 
 TEST_F(QualityWindowTest, AreaExampleMarksItsUniformityFailure)
