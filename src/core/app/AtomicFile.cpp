@@ -150,8 +150,21 @@ void removeStaleTemporaries(const fs::path& dir, const std::string& name)
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+bool userMayWrite(const std::string& path)
 {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return true; // nothing there to protect
+    }
+    if (::geteuid() == 0) {
+        return (st.st_mode & 0222) != 0;
+    }
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
+{
+    constexpr int kTextReadOnly = 6600;
     auto fail = [&](const std::string& what) {
         if (error) {
             *error = path + ": " + what + ": " + std::strerror(errno);
@@ -161,6 +174,14 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     fs::path target(path);
     if (!followLinks(target)) {
         return fail("cannot follow the link");
+    }
+    // The folder may be writable while the file is not: a rename would replace it
+    // all the same, and with it its owner.
+    if (!userMayWrite(target.string())) {
+        if (error) {
+            *error = path + ": " + TextOf(kTextReadOnly);
+        }
+        return false;
     }
     fs::path dir = target.parent_path();
     if (dir.empty()) {

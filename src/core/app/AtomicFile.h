@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace norvak {
 
@@ -21,7 +22,13 @@ bool readInputFile(const std::string& path, std::uintmax_t maxBytes, std::string
 // Replaces `path` atomically with `bytes`; false with a reason when any step failed,
 // in which case the previous file (if any) is untouched. A symbolic link is followed:
 // its target is replaced and the link stays. Temporaries that killed saves of the same
-// file left behind (older than a minute) are removed.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// file left behind (older than a minute) are removed. A file the user may not write
+// (its permissions forbid it, even where the system would let an administrator) is
+// never replaced: false with "path: reason" in the interface language.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Whether the user may replace the existing file at `path` by the permissions of the
+// file: for an administrator, whether any write permission is set at all.
+bool userMayWrite(const std::string& path);
 
 } // namespace norvak

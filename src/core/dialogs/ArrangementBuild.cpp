@@ -331,6 +331,18 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
         }
     }
 
+    // The records do not carry the zones' vertical-illuminance observers: each zone
+    // keeps its own through the rebuild.
+    struct VerticalObserver
+    {
+        TVector at;
+        bool alongX, alongY;
+    };
+    std::array<VerticalObserver, kMaxZones> observers;
+    for (size_t slot = 0; slot < observers.size(); ++slot) {
+        const TZona& z = study.zonas.zonas[slot];
+        observers[slot] = {z.verticalObserver, z.verticalAlongX, z.verticalAlongY};
+    }
     clearPoints(study.puntos);
     resetZones(study.zonas, -1, settings.colours);
     float y0 = 0;
@@ -341,6 +353,11 @@ ArrangementResult ApplyArrangement(TEstudio& study, const ArrangementRecords& re
         }
         const ZoneNumbers& n = numbers[static_cast<size_t>(slot)];
         buildZone(study.zonas, slot, r, n, length, nx, y0, &settings);
+        TZona& rebuilt = study.zonas.zonas[static_cast<size_t>(slot)];
+        const VerticalObserver& o = observers[static_cast<size_t>(slot)];
+        rebuilt.verticalObserver = o.at;
+        rebuilt.verticalAlongX = o.alongX;
+        rebuilt.verticalAlongY = o.alongY;
         if (hasRow(r)) {
             TZona& z = study.zonas.zonas[static_cast<size_t>(slot)];
             z.spacing = n.spacing;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -559,9 +560,13 @@ bool parseVerticalObserver(std::string_view rest, TZonas& zones)
         return false;
     }
     for (size_t k = 0; k < 3; ++k) {
-        if (!TryParseNumber(parts[k + 1], v[k])) {
+        // Written in the shortest form that reads back as the same float: the largest
+        // float is "3.4028235e+38", a little above it, and still that float.
+        double d = 0;
+        if (!TryParseDouble(parts[k + 1], d) || !(std::fabs(d) < 3.4028235677973366e38)) {
             return false;
         }
+        v[k] = static_cast<float>(d);
     }
     TZona& z = zones.zonas[static_cast<size_t>(slot)];
     z.verticalObserver = TVector(v[0], v[1], v[2]);

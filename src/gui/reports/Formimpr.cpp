@@ -7,8 +7,11 @@
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
+#include "gui/reports/PrintJob.h"
+#include "gui/reports/ReportDocument.h"
 #include "gui/reports/ReportRun.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -275,16 +279,37 @@ void ReportWindow::previewClick()
         return;
     }
     const std::unique_ptr<ReportJob> job = makeJob();
+    // A report that cannot be made is never shown: it is made first, off screen (the
+    // studies calculated, every page drawn into a document in memory), and the preview
+    // opens only when that worked. The preview's own pages are never aborted: they
+    // belong to the preview, which plays them after its request returns.
+    {
+        QByteArray scratch;
+        QBuffer buffer(&scratch);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter trial(&buffer);
+        if (!produce([&](const ReportProgressFn& report, const std::atomic<bool>* cancel) {
+                return ProduceReport(*job, trial, Text(kPreview).toStdString(), report, cancel);
+            })) {
+            return;
+        }
+    }
+    // Calculated once: every drawing of the preview uses the same results.
+    job->current.assign(job->studies.size(), true);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(Text(kPreview));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
-        if (produce([&](const ReportProgressFn& report, const std::atomic<bool>* cancel) {
-                return ProduceReport(*job, *target, target->printerName().toStdString(), report, cancel);
-            })) {
-            // Calculated once: the next drawing of the preview uses the same results.
-            job->current.assign(job->studies.size(), true);
-        }
+        lastOutcome_ = RunReport(progress_, [&](const ReportProgressFn& report, const std::atomic<bool>* cancel) {
+            std::string message;
+            const std::unique_ptr<PrintJob> print = PrintJob::begin(*target, Text(kPreview).toStdString(), message);
+            if (!print) {
+                ReportOutcome refused;
+                refused.message = message;
+                return refused;
+            }
+            return DrawReport(*job, print->page(), report, cancel);
+        });
     });
     PromptService::runModal(preview);
 }

@@ -1,5 +1,6 @@
 #include "gui/reports/ReportDocument.h"
 
+#include "core/app/AtomicFile.h"
 #include "core/app/Company.h"
 #include "core/app/Control.h"
 #include "core/calc/Calculate.h"
@@ -9,6 +10,7 @@
 #include "gui/reports/ReportPages.h"
 #include "gui/reports/ReportResults.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QString>
@@ -221,25 +223,34 @@ ReportOutcome ProduceReport(ReportJob& job, QPagedPaintDevice& device, const std
 ReportOutcome ExportReportPdf(ReportJob& job, const std::string& path, const ReportProgressFn& progress,
                               const std::atomic<bool>* cancel)
 {
-    namespace fs = std::filesystem;
-    const std::string partial = path + ".part";
+    // The document is made in memory and then written like a study: to a temporary
+    // beside the file, every write and the flush checked, renamed over the old report
+    // only when all of it reached the disk, a symbolic link followed.
+    QByteArray bytes;
     ReportOutcome out;
     {
-        QPdfWriter writer(QString::fromStdString(partial));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         PreparePdfWriter(writer, QString::fromStdString(job.documentTitle),
                          QString::fromStdString(fmt::format("NORVAK - {}", kCompanyName)));
         out = ProduceReport(job, writer, path, progress, cancel);
     }
+    // Exports before this one wrote "<file>.part" first; one that was killed left it.
     std::error_code ec;
+    const std::filesystem::path stale = path + ".part";
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stale, ec))) {
+        std::filesystem::remove(stale, ec);
+    }
     if (!out.ok) {
-        fs::remove(partial, ec);
         return out;
     }
-    fs::rename(partial, path, ec);
-    if (ec) {
-        fs::remove(partial, ec);
+    std::string error;
+    if (bytes.isEmpty() ||
+        !writeFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                             &error)) {
         out.ok = false;
-        out.message = path + ": " + ec.message();
+        out.message = error.empty() ? path : error;
     }
     return out;
 }

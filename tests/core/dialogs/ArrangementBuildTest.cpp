@@ -49,6 +49,27 @@ protected:
 
 } // namespace
 
+// The arrangement records do not carry the zones' vertical-illuminance observers:
+// rebuilding the road (a tilt search, the optimiser, the dialog) keeps each zone's own.
+TEST_F(ArrangementBuild, ZonesKeepTheirVerticalObservers)
+{
+    records[1] = rowZone("Calzada", "7", "UI", "25", "0");
+    records[3] = plainZone("Acera", "2");
+    build(25);
+    study.zonas.zonas[1].verticalObserver = TVector(12.5f, -3.25f, 1.5f);
+    study.zonas.zonas[1].verticalAlongY = true;
+    study.zonas.zonas[3].verticalAlongX = true;
+    records[1].spacing = "30";
+    build(30);
+    EXPECT_EQ(zone(1).verticalObserver.x, 12.5f);
+    EXPECT_EQ(zone(1).verticalObserver.y, -3.25f);
+    EXPECT_EQ(zone(1).verticalObserver.z, 1.5f);
+    EXPECT_TRUE(zone(1).verticalAlongY);
+    EXPECT_FALSE(zone(1).verticalAlongX);
+    EXPECT_TRUE(zone(3).verticalAlongX);
+    EXPECT_FLOAT_EQ(zone(1).spacing, 30); // rebuilt all the same
+}
+
 TEST_F(ArrangementBuild, StacksSlotsFromNineUpwardsAndReplacesEverything)
 {
     // Whatever was there before goes: a point added by hand and an old zone.

@@ -518,6 +518,61 @@ TEST_F(CalcTool, JsonJudgesTheEnClassUnderTheEnMethod)
     EXPECT_EQ(walk[0]["value"].number, zoneOf(4)["en13201_3"]["Eh"]["avg"].number);
 }
 
+// Rebuilding the road for a tilt or an arrangement keeps each zone's vertical
+// observer; a saved file the user may not write is not replaced.
+TEST_F(CalcTool, SavesKeepVerticalObserversAndRefuseReadOnlyFiles)
+{
+    ReadBack source = readBack(exampleBinPath("Ejemplo alternativas.psb"));
+    ASSERT_TRUE(source.result.ok) << source.result.message;
+    ASSERT_EQ(source.studies.size(), 2u);
+    for (TEstudio& study : source.studies) {
+        TZona& z = study.zonas.zonas[3];
+        z.verticalObserver = TVector(12.5f, -3.25f, 1.5f);
+        z.verticalAlongY = true;
+    }
+    const std::string observed = dir.file("observed.psb");
+    std::string message;
+    ASSERT_TRUE(writeStudyFile(observed, source.project, {&source.studies[0], &source.studies[1]}, &message))
+        << message;
+
+    const std::string tilted = dir.file("tilted.psb");
+    const std::string optimised = dir.file("optimised.psb");
+    const std::string tilt = "tilt " + shellQuoted(observed) + " --study 2 --zone 3 --objective l-u0 --max-tilt 1";
+    const std::string optimise = "optimise " + shellQuoted(observed) +
+                                 " --zone 3 --luminaires VL-ST-40,VL-ST-60 --height '11;12' --spacing '20;29;30' --arm 0 --tilt 0";
+    for (const auto& [args, saved] : {std::pair{tilt, tilted}, std::pair{optimise, optimised}}) {
+        SCOPED_TRACE(args);
+        const ToolRun r = run(args + " --save " + shellQuoted(saved));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const ReadBack back = readBack(saved);
+        ASSERT_TRUE(back.result.ok) << back.result.message;
+        ASSERT_EQ(back.studies.size(), 2u);
+        for (const TEstudio& study : back.studies) {
+            const TZona& z = study.zonas.zonas[3];
+            EXPECT_EQ(z.verticalObserver.x, 12.5f);
+            EXPECT_EQ(z.verticalObserver.y, -3.25f);
+            EXPECT_EQ(z.verticalObserver.z, 1.5f);
+            EXPECT_FALSE(z.verticalAlongX);
+            EXPECT_TRUE(z.verticalAlongY);
+        }
+    }
+
+    // Read-only (even for an administrator, who could replace it): refused with the
+    // message of a failed save, and the file stays as it was.
+    std::string before;
+    ASSERT_TRUE(readWholeFile(tilted, before));
+    fs::permissions(tilted, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ToolRun refused = run(tilt + " --save " + shellQuoted(tilted));
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find(TextOf(103)), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(tilted + ": " + TextOf(6600)), std::string::npos) << refused.err;
+    std::string after;
+    ASSERT_TRUE(readWholeFile(tilted, after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(fs::status(tilted).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // The method chosen on the command line and the one a study file names give the same
 // figures; the JSON says which method produced them.
 TEST_F(CalcTool, MethodOptionAndStudyMethodAgree)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -924,8 +926,22 @@ TEST_F(StudyFile, VerticalObserversAreOptionalTaggedLines)
     }
     EXPECT_EQ(hand.studies.at(0).method, CalcMethod::En13201);
 
-    // A line that cannot be read fails at that line rather than being guessed at.
-    for (const char* bad : {"<OBV>3 1 2 3 0", "<OBV>10 0 0 0 1 0", "<OBV>-1 0 0 0 1 0", "<OBV>3 1 2 3 2 0",
+    // The largest floats are written in their shortest form, a little above the largest
+    // float, and read back as themselves.
+    TEstudio extreme = smallStudy();
+    extreme.zonas.zonas[3].verticalObserver =
+        TVector(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1);
+    std::string extremeText;
+    WriteStudy(extremeText, extreme, smallProject());
+    EXPECT_NE(extremeText.find("<OBV>3 3.4028235e+38 -3.4028235e+38 1 0 0"), std::string::npos);
+    const ReadBack extremeBack = roundTrip({&extreme}, smallProject(), path);
+    ASSERT_TRUE(extremeBack.result.ok) << extremeBack.result.message;
+    EXPECT_EQ(extremeBack.studies.at(0).zonas.zonas[3].verticalObserver.x, std::numeric_limits<float>::max());
+    EXPECT_EQ(extremeBack.studies.at(0).zonas.zonas[3].verticalObserver.y, -std::numeric_limits<float>::max());
+
+    // A line that cannot be read fails at that line rather than being guessed at; a
+    // number beyond the floats too.
+    for (const char* bad : {"<OBV>3 3.4028236e+38 0 0 0 1", "<OBV>3 1 2 3 0", "<OBV>10 0 0 0 1 0", "<OBV>-1 0 0 0 1 0", "<OBV>3 1 2 3 2 0",
                             "<OBV>3 x 2 3 0 1", "<OBV>3 1 2 nan 0 1", "<OBV>3 1 2 3 0 1 7"}) {
         const ReadBack b = readText(plain + bad + "\r\n");
         EXPECT_FALSE(b.result.ok) << bad;

@@ -2,6 +2,7 @@
 // the pages the index announces, texts inside the page, studies calculated first and
 // printed in order of creation with their own page numbers, long tables continued
 // with their heading, and the PDF's text as a PDF reader extracts it.
+#include "core/app/AtomicFile.h"
 #include "core/app/Control.h"
 #include "core/calc/Calculate.h"
 #include "core/dxf/DxfBackground.h"
@@ -23,6 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <map>
 
 namespace norvak::gui {
@@ -398,6 +405,52 @@ TEST_F(ReportDocumentTest, PdfTextAsAReaderExtractsIt)
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// An export onto a device that fails its writes (files may not grow past 16 KB, as on a
+// full disk) reports the file and the reason and leaves the old report whole; a ".part"
+// left by a killed export is removed; a symbolic link is followed.
+TEST_F(ReportDocumentTest, AnExportThatCannotBeWrittenKeepsTheOldFile)
+{
+    TempDir dir("report-pdf-full");
+    ReportJob job = jobFor("Ejemplo vial.psb", ReportKind::Road);
+    const std::string path = dir.file("vial.pdf");
+    const auto write = [](const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    const auto read = [](const std::string& file) {
+        std::string bytes;
+        readWholeFile(file, bytes);
+        return bytes;
+    };
+    write(path, "the report of yesterday");
+    write(path + ".part", "left by a killed export");
+
+    struct rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ReportOutcome failed = ExportReportPdf(job, path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.message.rfind(path + ": ", 0), 0u) << failed.message;
+    EXPECT_NE(failed.message.find(std::strerror(EFBIG)), std::string::npos) << failed.message;
+    EXPECT_EQ(read(path), "the report of yesterday");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path(); // no temporary left
+    }
+
+    // Through a link: the file it names gets the report and the link stays.
+    std::filesystem::create_symlink("real.pdf", dir.file("link.pdf"));
+    const ReportOutcome linked = ExportReportPdf(job, dir.file("link.pdf"));
+    ASSERT_TRUE(linked.ok) << linked.message;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+    EXPECT_EQ(read(dir.file("real.pdf")).substr(0, 5), "%PDF-");
 }
 
 } // namespace norvak::gui

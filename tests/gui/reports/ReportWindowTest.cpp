@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 
 namespace norvak::gui::test {
@@ -140,6 +142,63 @@ TEST_F(ReportWindowTest, PrintsExportsAndKeepsTheStudies)
     EXPECT_FALSE(window().activeStudy()->estudio().resultsValid());
     EXPECT_TRUE(window().activeStudy()->estudio().zonas.zonas[0].grid.empty() ||
                 window().activeStudy()->estudio().zonas.zonas[0].eh.avg == 0);
+}
+
+// A report that cannot be made (a luminaire whose photometry is missing) is never
+// shown in a preview: the reason is given and the window stays usable; once it can be
+// made, the preview draws its pages.
+TEST_F(ReportWindowTest, APreviewOfAReportThatFailsIsNeverOpened)
+{
+    prompts_.files = {QStringLiteral(NORVAK_BIN_DIR "/DATA/Ejemplo vial.psb")};
+    window().OpenItemClick();
+    ASSERT_FALSE(window().studyWindows().isEmpty());
+    TEstudio& study = window().activeStudy()->estudio();
+    const std::string code = study.puntos.points.front().code;
+    TPuntos withTables = study.puntos.clone();
+    releasePointTable(study.puntos, study.puntos.points.front());
+
+    int previews = 0;
+    int pages = -1;
+    bool opened = false;
+    prompts_.modal = [&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            ++previews;
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            EXPECT_NE(widget, nullptr);
+            if (widget != nullptr) {
+                widget->updatePreview();
+                pages = widget->pageCount();
+            }
+            return QDialog::Rejected; // Cancel
+        }
+        auto* w = dynamic_cast<ReportWindow*>(&dialog);
+        if (w == nullptr) {
+            return QDialog::Rejected;
+        }
+        opened = true;
+        w->reload();
+        w->previewClick();
+        EXPECT_EQ(previews, 0);
+        EXPECT_FALSE(w->lastOutcome().ok);
+        EXPECT_EQ(prompts_.asked.size(), 1u);
+        if (!prompts_.asked.empty()) {
+            EXPECT_EQ(prompts_.asked[0].text.toStdString(),
+                      TextOf(5704) + "\n" + study.name + ": " + TextOf(717) + " " + TextOf(1016) + " (" + code +
+                          ")");
+        }
+
+        // The photometry back: the preview opens and shows the report's pages.
+        study.puntos = std::move(withTables);
+        w->previewClick();
+        EXPECT_EQ(previews, 1);
+        EXPECT_TRUE(w->lastOutcome().ok) << w->lastOutcome().message;
+        EXPECT_EQ(pages, w->lastOutcome().sheets);
+        EXPECT_TRUE(w->isEnabled());
+        return QDialog::Rejected;
+    };
+    window().ImpBtnClick();
+    EXPECT_TRUE(opened);
+    prompts_.modal = nullptr;
 }
 
 // Each study's job entry follows its own window: a study whose results are current is
