@@ -19,6 +19,11 @@ constexpr auto Lamp = CatalogueTable::Lamp;
 
 const char* const kGridSql = "SELECT LUMI.*, LAMP.* FROM LUMI, LAMP WHERE LAMP.IdLAMP = LUMI.IdLAMP";
 
+// The luminaire's power (W): its total power POTMAX, else its lamps' NLAMP x POTENCIA.
+// The power list and filter go by it, as the grid shows it, so that a luminaire of 192
+// LEDs of 0.36 W is found under its 70 W.
+const char* const kLuminairePowerSql = "COALESCE(LUMI.POTMAX, COALESCE(LUMI.NLAMP, 1) * LAMP.POTENCIA)";
+
 std::string joinPath(const std::string& directory, const std::string& name)
 {
     return (std::filesystem::path(directory) / name).string();
@@ -37,7 +42,10 @@ std::string conditions(const CatalogueFilter& filter, std::vector<std::string>& 
     };
     add(filter.family, " AND LUMI.FAMILIA = ?");
     add(filter.lampType, " AND LAMP.TIPO = ?");
-    add(filter.power, " AND LAMP.POTENCIA = ?");
+    if (!filter.power.empty() && filter.power != filter.allText) {
+        sql += fmt::format(" AND {} = CAST(? AS REAL)", kLuminairePowerSql);
+        params.push_back(filter.power);
+    }
     return sql;
 }
 
@@ -185,7 +193,7 @@ std::vector<std::string> Catalogue::familyList(const std::string& allText) const
 
 std::vector<std::string> Catalogue::powerList(const CatalogueFilter& filter) const
 {
-    return joinedList("LAMP.POTENCIA", filter);
+    return joinedList(kLuminairePowerSql, filter);
 }
 
 std::vector<std::string> Catalogue::lampList(const CatalogueFilter& filter) const

@@ -210,15 +210,25 @@ bool planLuminaire(const Definitions& defs, const std::string& section, const st
     double flux = 0;
     TryParseDouble(defs.ini.readString(section, "NLAMP", "1"), lampCount);
     TryParseDouble(lamp->second[0].flujo, flux);
-    auto cached = cache.find(sourcePath);
+    // A maker's other plane convention: the planes mirrored and turned before anything
+    // is made of them.
+    double turn = 0;
+    TryParseDouble(defs.ini.readString(section, "GIRO", "0"), turn);
+    const bool mirror = defs.ini.readString(section, "ESPEJO", "0") == "1";
+    if (turn != 0 && turn != 90 && turn != 180 && turn != 270) {
+        return defs.fail(section, "GIRO", "the turn must be 0, 90, 180 or 270", error);
+    }
+    const std::string cacheKey = fmt::format("{}\n{}\n{}", sourcePath, turn, mirror);
+    auto cached = cache.find(cacheKey);
     if (cached == cache.end()) {
         ImportedLuminaire first;
         if (!readPhotometryFile(sourcePath, first.photometry, error)) {
             return false;
         }
+        turnPhotometry(first.photometry, static_cast<int>(turn), mirror);
         first.figures = computeFigures(first.photometry, flux * 1000 * lampCount);
         first.table = fitTabGrid(first.photometry.distribution);
-        cached = cache.emplace(sourcePath, std::move(first)).first;
+        cached = cache.emplace(cacheKey, std::move(first)).first;
     }
     ImportedLuminaire item = cached->second;
     item.figures.control = controlIndex(item.photometry, item.figures.flashedArea, flux * 1000 * lampCount);

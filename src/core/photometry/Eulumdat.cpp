@@ -111,11 +111,11 @@ bool readEulumdat(const std::string& path, ImportedPhotometry& result, std::stri
     int ng = 0;
     double dc = 0;
     double dg = 0;
-    if (!in.text(ignored) || !in.integer(type, "type indicator", 0, 3) ||
+    if (!in.text(r.maker) || !in.integer(type, "type indicator", 0, 3) ||
         !in.integer(symmetry, "symmetry indicator", 0, 4) || !in.integer(mc, "number of C planes", 1, 721) ||
         !in.number(dc, "C plane distance") || !in.integer(ng, "number of intensities per C plane", 1, 361) ||
         !in.number(dg, "intensity angle distance") || !in.text(ignored) || !in.text(r.luminaireName) ||
-        !in.text(ignored) || !in.text(ignored) || !in.text(ignored)) {
+        !in.text(r.catalogueNumber) || !in.text(ignored) || !in.text(ignored)) {
         return false;
     }
     if ((symmetry == 2 && mc % 2 != 0) || ((symmetry == 3 || symmetry == 4) && mc % 4 != 0)) {

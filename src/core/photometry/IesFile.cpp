@@ -136,6 +136,12 @@ bool readIesFile(const std::string& path, ImportedPhotometry& result, std::strin
         if (r.lampType.empty()) {
             keywordValue(lines[tilt], "[LAMP]", r.lampType);
         }
+        if (r.maker.empty()) {
+            keywordValue(lines[tilt], "[MANUFAC]", r.maker);
+        }
+        if (r.catalogueNumber.empty()) {
+            keywordValue(lines[tilt], "[LUMCAT]", r.catalogueNumber);
+        }
         ++tilt;
     }
     if (tilt == lines.size()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
 
 namespace norvak {
 
@@ -29,7 +30,21 @@ bool lessForColumn(const std::string& a, const std::string& b, bool numeric)
 
 } // namespace
 
-const std::string& gridCell(const CatalogueRow& row, GridColumn column)
+std::string luminairePower(const CatalogueRow& row)
+{
+    double total = 0;
+    if (TryParseDouble(row.potMax, total)) {
+        return row.potMax;
+    }
+    double lamps = 1;
+    double power = 0;
+    if (!TryParseDouble(row.potencia, power) || (!row.nLamp.empty() && !TryParseDouble(row.nLamp, lamps))) {
+        return {};
+    }
+    return fmt::format("{}", lamps * power);
+}
+
+std::string gridCell(const CatalogueRow& row, GridColumn column)
 {
     switch (column) {
     case GridColumn::Family:
@@ -37,7 +52,7 @@ const std::string& gridCell(const CatalogueRow& row, GridColumn column)
     case GridColumn::Description:
         return row.desc;
     case GridColumn::Power:
-        return row.potencia;
+        return luminairePower(row);
     case GridColumn::Lamp:
         return row.tipo;
     case GridColumn::Code:
@@ -167,8 +182,8 @@ void LuminaireBrowser::sort()
     const bool numeric = sortColumn_ == GridColumn::Power;
     std::stable_sort(rows_.begin(), rows_.end(),
                      [this, numeric](const CatalogueRow& a, const CatalogueRow& b) {
-                         const std::string& x = gridCell(a, sortColumn_);
-                         const std::string& y = gridCell(b, sortColumn_);
+                         const std::string x = gridCell(a, sortColumn_);
+                         const std::string y = gridCell(b, sortColumn_);
                          if (lessForColumn(x, y, numeric)) {
                              return !descending_;
                          }

@@ -23,12 +23,16 @@ enum class GridColumn
     Code,        // CODIGO
     Family,      // FAMILIA
     Description, // DESC
-    Power,       // POTENCIA
+    Power,       // the luminaire's power: POTMAX, else NLAMP x POTENCIA
     Lamp,        // TIPO
 };
 inline constexpr int kGridColumns = 5;
 
-const std::string& gridCell(const CatalogueRow& row, GridColumn column);
+std::string gridCell(const CatalogueRow& row, GridColumn column);
+
+// The luminaire's power (W) as the catalogue holds it: POTMAX, else NLAMP x POTENCIA
+// (one lamp when NLAMP is empty); empty when neither can be read.
+std::string luminairePower(const CatalogueRow& row);
 
 // The text as the search compares it: lower case, accents removed from Latin letters.
 std::string searchFolded(std::string_view utf8);

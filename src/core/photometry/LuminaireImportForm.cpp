@@ -87,11 +87,23 @@ bool newImportItem(const std::string& file, ImportItem& item, std::string& error
     }
     item = {};
     item.file = file;
-    for (const char ch : std::filesystem::path(file).stem().string()) {
-        if (isCodeCharacter(ch)) {
-            item.code += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    // The maker's catalogue number when the file gives one, else the file name.
+    const auto codeOf = [](const std::string& text) {
+        std::string code;
+        for (const char ch : text) {
+            if (isCodeCharacter(ch)) {
+                code += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
         }
+        const size_t first = code.find_first_not_of(" .");
+        const size_t last = code.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : code.substr(first, last - first + 1);
+    };
+    item.code = codeOf(photometry.catalogueNumber);
+    if (item.code.empty()) {
+        item.code = codeOf(std::filesystem::path(file).stem().string());
     }
+    item.family = photometry.maker;
     item.description = photometry.luminaireName;
     const int lamps = std::max(photometry.lampCount, 1);
     item.lampCount = std::to_string(lamps);
@@ -165,11 +177,28 @@ ImportCheck checkImportItems(const std::vector<ImportItem>& items, const std::ve
                 return *bad;
             }
         }
-        if (auto bad = positive(item.height, ImportField::Height, false)) {
-            return *bad;
+        // The files do not hold a recommended height: it may be left empty.
+        if (!item.height.empty()) {
+            if (auto bad = positive(item.height, ImportField::Height, false)) {
+                return *bad;
+            }
         }
     }
     return {};
+}
+
+int mainLightWarning(const ImportedPhotometry& photometry, const ImportItem& item)
+{
+    ImportedPhotometry turned = photometry;
+    turnPhotometry(turned, item.turn, item.mirror);
+    switch (mainLightOf(turned.distribution)) {
+    case MainLight::BehindPole:
+        return 6710;
+    case MainLight::AlongRoad:
+        return 6711;
+    default:
+        return 0;
+    }
 }
 
 std::vector<std::string> existingCodes(const std::vector<ImportItem>& items, const Catalogue& catalogue)
@@ -270,8 +299,19 @@ std::string importDefinitions(const std::vector<ImportItem>& items,
         if (!item.totalPower.empty()) {
             ini.writeString(section, "POTMAX", number(item.totalPower));
         }
-        ini.writeString(section, "ALTURA_RECOM", number(item.height));
+        if (!item.height.empty()) {
+            ini.writeString(section, "ALTURA_RECOM", number(item.height));
+        }
         ini.writeString(section, "FOTOMETRIA", std::filesystem::absolute(item.file).string());
+        if (item.turn != 0) {
+            ini.writeString(section, "GIRO", std::to_string(item.turn));
+        }
+        if (item.mirror) {
+            ini.writeString(section, "ESPEJO", "1");
+        }
+        // No picture of the product exists: its photograph is its polar diagram rather
+        // than an illustration of some other luminaire.
+        ini.writeString(section, "FORMA", kPolarPhotoShape);
         // An empty text still gives a description: the luminaire's figures.
         ini.writeString(section, "TEXTO", "");
     }

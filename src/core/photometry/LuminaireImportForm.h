@@ -15,6 +15,10 @@
 
 namespace norvak {
 
+// The FORMA of a luminaire imported from its photometric file alone: without a
+// picture of the product, its photograph is its polar diagram.
+inline constexpr const char* kPolarPhotoShape = "polar";
+
 // A lamp that the import adds to the lamp table (the texts serve every language).
 struct NewLamp
 {
@@ -35,7 +39,12 @@ struct ImportItem
     NewLamp newLamp;
     std::string lampCount = "1"; // NLAMP
     std::string totalPower;      // POTMAX, W; empty: lamp count x lamp power
-    std::string height;          // ALTURA_RECOM, m
+    std::string height;          // ALTURA_RECOM, m; may be empty
+    // The turn of the file's planes the luminaire is stored with (GIRO: 0, 90, 180,
+    // 270) after a mirror about the C0-C180 plane (ESPEJO), for a maker that uses
+    // another plane convention; its table and pictures are made from the turned light.
+    int turn = 0;
+    bool mirror = false;
 };
 
 // The fields of an item, in the order they are checked.
@@ -53,8 +62,9 @@ enum class ImportField
     Height,
 };
 
-// An item for `file` filled from what the file says: code from the file name (its
-// characters that a code may hold), description from the luminaire name, lamp count,
+// An item for `file` filled from what the file says: code from the maker's catalogue
+// number, else from the file name (the characters a code may hold), family from the
+// maker, description from the luminaire name, lamp count,
 // and a new lamp with the file's lamp type, the power of one lamp (the luminaire's
 // wattage shared among its lamps) and the flux of one lamp in klm; total power the
 // file's wattage. Numbers use the separator of `language`. False with
@@ -72,9 +82,14 @@ struct ImportCheck
 // Checks every item in order, field by field: a code (letters, digits, blank, ".",
 // "_", "-") not used by another item; a lamp of `lamps` or a new lamp with a type and
 // a positive power and flux; a whole lamp count of at least 1; a positive total power
-// when given; a positive recommended height. Messages in `language`.
+// when given; a positive recommended height when given. Messages in `language`.
 ImportCheck checkImportItems(const std::vector<ImportItem>& items, const std::vector<CatalogueRow>& lamps,
                              int language);
+
+// The warning the import dialog shows for where `item`'s light goes once turned as
+// the item says (text id), 0 when there is none to give: a luminaire whose main light
+// points behind its support or along the road would light the road badly as it stands.
+int mainLightWarning(const ImportedPhotometry& photometry, const ImportItem& item);
 
 // The codes of `items` that `catalogue` already holds (the user must agree to replace
 // them).

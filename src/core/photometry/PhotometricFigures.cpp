@@ -36,8 +36,18 @@ PhotometricFigures computeFigures(const ImportedPhotometry& p, double lampFlux)
     constexpr int kC = 360;
     constexpr int kG = 360;
     double imax = 0;
-    for (double v : d.values) {
-        imax = std::max(imax, v);
+    size_t peak = 0;
+    for (size_t i = 0; i < d.values.size(); ++i) {
+        if (d.values[i] > imax) {
+            imax = d.values[i];
+            peak = i;
+        }
+    }
+    // The road side is the side the greatest intensity points to: C90 as a rule, C270
+    // for a file whose maker turned the planes the other way.
+    double roadSide = 1;
+    if (!d.g.empty() && imax > 0 && std::sin(d.c[peak / d.g.size()] * kRad) < -1e-9) {
+        roadSide = -1;
     }
     for (int ic = 0; ic < kC; ++ic) {
         const double c = ic * kRad;
@@ -48,7 +58,8 @@ PhotometricFigures computeFigures(const ImportedPhotometry& p, double lampFlux)
             }
             const double reach = std::tan(g * kRad);
             f.throwAngle = std::max(f.throwAngle, std::atan(reach * std::fabs(std::cos(c))) / kRad);
-            f.spreadAngle = std::max(f.spreadAngle, std::atan(reach * std::max(0.0, std::sin(c))) / kRad);
+            f.spreadAngle =
+                std::max(f.spreadAngle, std::atan(reach * std::max(0.0, roadSide * std::sin(c))) / kRad);
         }
     }
 

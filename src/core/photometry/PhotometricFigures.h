@@ -23,7 +23,8 @@ struct PhotometricFigures
 // intensity, the 90 % Imax contour is laid on the ground below the luminaire; the
 // throw is the angle from the downward vertical to its point furthest along the
 // road (C0-C180 axis), the spread the angle to its point furthest across the road
-// on the road side (towards C90).
+// on the road side: towards C90, or towards C270 when the greatest intensity points
+// there.
 //
 // The control index is 13.84 − 3.31·log I80 + 1.3·(log(I80/I88))^0.5 −
 // 0.08·log(I80/I88) + 1.29·log F + 0 (colour term), with I80 and I88 the intensities

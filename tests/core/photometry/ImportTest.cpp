@@ -179,6 +179,14 @@ TEST(Import, ThrowSpreadAndControlComeFromTheDistribution)
     EXPECT_GT(fig.spreadAngle, 50);
     EXPECT_LT(fig.spreadAngle, 56);
     EXPECT_LT(fig.throwAngle, fig.spreadAngle - 5);
+    // The same beam stored towards C270 (a maker's other plane convention) spreads as
+    // much: the road side is where the greatest intensity points.
+    const auto turned = [&beam](double c, double g) { return beam(std::fmod(c + 180, 360), g); };
+    ASSERT_TRUE(readPhotometryFile(writeText(dir / "turned.ldt", ldtText(0, 72, 5, 91, 1, turned)), p, error))
+        << error;
+    const PhotometricFigures turnedFig = computeFigures(p, 10000);
+    EXPECT_NEAR(turnedFig.spreadAngle, fig.spreadAngle, 0.01);
+    EXPECT_NEAR(turnedFig.throwAngle, fig.throwAngle, 0.01);
 
     // I80 = 30 and I88 = 10 cd/klm along the road, 10 klm, a 500 x 200 mm luminous
     // area without sides: F = 0.1 cos 76° m², control index 4.42 by the formula.
@@ -189,6 +197,78 @@ TEST(Import, ThrowSpreadAndControlComeFromTheDistribution)
     EXPECT_NEAR(fig.flashedArea, 0.1 * std::cos(radians(76)), 1e-6);
     EXPECT_NEAR(fig.control, 4.42, 0.01);
     EXPECT_NEAR(fig.luminousArea, 0.1, 1e-9);
+}
+
+// A maker's other plane convention: the planes turned and mirrored as the user asks,
+// where the main light goes, and the light on the ground around the support. The
+// distribution has one lobe placed by hand: towards C0 at γ 60°.
+TEST(Import, TurningAndMirroringMoveTheLobeAndTheWarningFollowsIt)
+{
+    const auto dir = scratchDir("ldt-turn");
+    const auto lobe = [](double c, double g) {
+        const double dc = std::min(std::fabs(c), 360 - std::fabs(c)); // distance from C0
+        return 10 + 500 * std::exp(-std::pow((g - 60) / 6, 2) - std::pow(dc / 15, 2));
+    };
+    ImportedPhotometry p;
+    std::string error;
+    ASSERT_TRUE(readPhotometryFile(writeText(dir / "lobe.ldt", ldtText(0, 72, 5, 91, 1, lobe)), p, error)) << error;
+    EXPECT_EQ(mainLightOf(p.distribution), MainLight::AlongRoad);
+
+    struct Case
+    {
+        int turn;
+        bool mirror;
+        double lobeC; // where the lobe stands afterwards
+        MainLight light;
+    } cases[] = {
+        {90, false, 90, MainLight::RoadSide},   {180, false, 180, MainLight::AlongRoad},
+        {270, false, 270, MainLight::BehindPole}, {0, true, 0, MainLight::AlongRoad},
+        {90, true, 90, MainLight::RoadSide},
+    };
+    for (const Case& c : cases) {
+        ImportedPhotometry turned = p;
+        turnPhotometry(turned, c.turn, c.mirror);
+        EXPECT_NEAR(turned.distribution.intensity(c.lobeC, 60), lobe(0, 60), 1e-3) << c.turn << c.mirror;
+        EXPECT_NEAR(turned.distribution.intensity(c.lobeC + 90, 60), lobe(90, 60), 1e-3) << c.turn << c.mirror;
+        EXPECT_EQ(mainLightOf(turned.distribution), c.light) << c.turn << c.mirror;
+    }
+    // A second lobe at C30 tells a mirror from a turn: mirrored, it stands at C330.
+    const auto two = [&lobe](double c, double g) { return lobe(c, g) + lobe(std::fmod(c + 330, 360), g) / 2; };
+    ASSERT_TRUE(readPhotometryFile(writeText(dir / "two.ldt", ldtText(0, 72, 5, 91, 1, two)), p, error)) << error;
+    turnPhotometry(p, 0, true);
+    // (The file holds four decimals.)
+    EXPECT_NEAR(p.distribution.intensity(330, 60), two(30, 60), 1e-3);
+    EXPECT_NEAR(p.distribution.intensity(30, 60), two(330, 60), 1e-3);
+    EXPECT_GT(two(30, 60), 10 * two(330, 60));
+
+    // The body turns with the planes: 600 x 250 mm becomes 250 x 600.
+    ImportedPhotometry body;
+    ASSERT_TRUE(readPhotometryFile(dir / "lobe.ldt", body, error)) << error;
+    turnPhotometry(body, 90, false);
+    EXPECT_DOUBLE_EQ(body.lengthMm, 250);
+    EXPECT_DOUBLE_EQ(body.widthMm, 600);
+
+    // On the ground, from 8 m, the lobe lands 8·tan 60° = 13.9 m from the support:
+    // along +x as the file stands, across (+y, towards C90) once turned by 90°.
+    const int cells = 40;
+    const double extent = 20; // 1 m squares
+    const auto brightest = [&](const std::vector<double>& f) {
+        const size_t i = static_cast<size_t>(std::max_element(f.begin(), f.end()) - f.begin());
+        const double x = -extent + (static_cast<double>(i % cells) + 0.5);
+        const double y = -extent + (static_cast<double>(i / cells) + 0.5);
+        return std::pair{x, y};
+    };
+    ImportedPhotometry plain;
+    ASSERT_TRUE(readPhotometryFile(dir / "lobe.ldt", plain, error)) << error;
+    const std::vector<double> along = groundFootprint(plain.distribution, 8, extent, cells);
+    EXPECT_DOUBLE_EQ(*std::max_element(along.begin(), along.end()), 1.0);
+    auto [ax, ay] = brightest(along);
+    EXPECT_NEAR(ax, 13.9, 1.5);
+    EXPECT_NEAR(ay, 0, 1.0);
+    turnPhotometry(plain, 90, false);
+    auto [tx, ty] = brightest(groundFootprint(plain.distribution, 8, extent, cells));
+    EXPECT_NEAR(tx, 0, 1.0);
+    EXPECT_NEAR(ty, 13.9, 1.5);
 }
 
 TEST(Import, MalformedFilesAreRefusedNamingFileAndLine)

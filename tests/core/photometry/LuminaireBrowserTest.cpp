@@ -337,4 +337,34 @@ TEST(LuminaireTarget, OkFillsEveryFieldAndTheHeightByTheDialogsRule)
     EXPECT_EQ(newPoint.taken.factorF, "0.0203");
 }
 
+// A luminaire of 192 LEDs of 0.3625 W with a total power of 70 W is shown, listed,
+// filtered and sorted under its 70 W, not its LEDs' power; one without a total power
+// under its lamps' power together.
+TEST(LuminaireBrowserPower, TheLuminairesPowerIsShownListedAndFiltered)
+{
+    test::TempDir dir("browser-power");
+    CatalogueUpdate u;
+    u.lamps[0] = {lamp("1", "LED", "0.3625", "0.048"), lamp("2", "VSAP", "70", "6.6")};
+    CatalogueRow leds = luminaire("IMP-70", "Importadas", "1", "192 LED");
+    leds.nLamp = "192";
+    leds.potMax = "70";
+    CatalogueRow pair = luminaire("AS-2X70", "Astur", "2", "Dos lámparas");
+    pair.nLamp = "2";
+    u.luminaires[0] = {leds, pair};
+    std::string error;
+    ASSERT_TRUE(updateCatalogue(dir.file(""), u, error)) << error;
+    Catalogue catalogue;
+    ASSERT_TRUE(catalogue.open({dir.file("")}, error)) << error;
+    LuminaireBrowser browser;
+    browser.load(catalogue, kAllItemsText);
+    EXPECT_EQ(browser.powers(), (Strings{"[Todas]", "70", "140"}));
+    browser.choosePower(catalogue, 1);
+    ASSERT_EQ(browser.rows().size(), 1u);
+    EXPECT_EQ(browser.rows()[0].codigo, "IMP-70");
+    EXPECT_EQ(gridCell(browser.rows()[0], GridColumn::Power), "70");
+    browser.choosePower(catalogue, 2);
+    ASSERT_EQ(browser.rows().size(), 1u);
+    EXPECT_EQ(gridCell(browser.rows()[0], GridColumn::Power), "140"); // 2 x 70 W
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 #include "core/app/Company.h"
 #include "core/app/Control.h"
 #include "core/app/RtfReader.h"
+#include "ImportTestFiles.h"
 #include "core/photometry/CatalogueWriter.h"
 #include "core/photometry/LuminaireFill.h"
 #include "core/photometry/LuminaireImportForm.h"
+#include "core/photometry/Tabla.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,7 @@ protected:
         ImportItem item;
         std::string error;
         EXPECT_TRUE(newImportItem(kFixtures + "fx-down.ldt", item, error, kSpanish)) << error;
+        item.code = "FX-DOWN";
         item.family = "Empotrables";
         item.height = "4";
         return item;
@@ -126,7 +129,9 @@ TEST_F(LuminaireImportTest, AnItemTakesWhatTheFileSays)
     std::string error;
     ASSERT_TRUE(newImportItem(kFixtures + "fx-down.ldt", item, error, kSpanish)) << error;
     EXPECT_EQ(item.file, kFixtures + "fx-down.ldt");
-    EXPECT_EQ(item.code, "FX-DOWN");
+    // Code and family from the header: the luminaire number and the company.
+    EXPECT_EQ(item.code, "FX-1");
+    EXPECT_EQ(item.family, "NORVAK fixture");
     EXPECT_EQ(item.description, "Fixture downlight");
     EXPECT_EQ(item.lampId, "");
     EXPECT_EQ(item.newLamp.type, "LED");
@@ -135,6 +140,12 @@ TEST_F(LuminaireImportTest, AnItemTakesWhatTheFileSays)
     EXPECT_EQ(item.lampCount, "1");
     EXPECT_EQ(item.totalPower, "95");
     EXPECT_EQ(item.height, "");
+
+    // An IES file: [MANUFAC] is the family; without [LUMCAT] the code is the file name's.
+    ASSERT_TRUE(newImportItem(kFixtures + "fx-area.ies", item, error, kSpanish)) << error;
+    EXPECT_EQ(item.code, "FX-AREA");
+    EXPECT_EQ(item.family, "NORVAK");
+    EXPECT_EQ(item.description, "Fixture area light");
 
     EXPECT_FALSE(newImportItem(kFixtures + "fx-bad.ldt", item, error, kSpanish));
     EXPECT_TRUE(error.starts_with(kFixtures + "fx-bad.ldt:")) << error;
@@ -173,7 +184,7 @@ TEST_F(LuminaireImportTest, ChecksEachFieldAndNamesIt)
          "Debe introducir un valor entero positivo (Número de lámparas)"},
         {"total power negative", [](auto& i) { i.totalPower = "-5"; }, ImportField::TotalPower,
          "Debe introducir un valor positivo (Potencia total)"},
-        {"no height", [](auto& i) { i.height.clear(); }, ImportField::Height,
+        {"height not a number", [](auto& i) { i.height = "alta"; }, ImportField::Height,
          "Debe introducir un valor numérico (Altura recomendada)"},
         {"height 0", [](auto& i) { i.height = "0"; }, ImportField::Height,
          "Debe introducir un valor positivo (Altura recomendada)"},
@@ -193,6 +204,11 @@ TEST_F(LuminaireImportTest, ChecksEachFieldAndNamesIt)
     existingLamp.newLamp = {};
     existingLamp.totalPower.clear();
     EXPECT_TRUE(checkImportItems({existingLamp}, lamps, kSpanish).ok);
+    // The files hold no recommended height: an item may go without one.
+    ImportItem noHeight = good;
+    noHeight.height.clear();
+    EXPECT_TRUE(checkImportItems({noHeight}, lamps, kSpanish).ok);
+    EXPECT_EQ(importDefinitions({noHeight}, {}).find("ALTURA_RECOM"), std::string::npos);
     // The second of two items with one code is refused, in English too.
     const ImportCheck twice = checkImportItems({good, existingLamp}, lamps, kEnglish);
     EXPECT_EQ(twice.item, 1);
@@ -201,6 +217,42 @@ TEST_F(LuminaireImportTest, ChecksEachFieldAndNamesIt)
     ImportItem old = good;
     old.code = "OLD-1";
     EXPECT_EQ(existingCodes({good, old}, catalogue), std::vector<std::string>{"OLD-1"});
+}
+
+// A street luminaire whose maker puts its lobe along the road (C0) is warned about;
+// turned by 90° it lights the road, and the catalogue's table is made from the
+// turned light.
+TEST_F(LuminaireImportTest, ATurnIsStoredWithTheLuminaireAndAppliedToItsTable)
+{
+    const auto dir = norvak::testing::scratchDir("import-turn");
+    const auto lobe = [](double c, double g) {
+        const double dc = std::min(std::fabs(c), 360 - std::fabs(c));
+        return 10 + 500 * std::exp(-std::pow((g - 60) / 6, 2) - std::pow(dc / 15, 2));
+    };
+    const std::string file =
+        norvak::testing::writeText(dir / "lobe.ldt", norvak::testing::ldtText(0, 72, 5, 91, 1, lobe));
+    ImportItem item;
+    std::string error;
+    ASSERT_TRUE(newImportItem(file, item, error, kSpanish)) << error;
+    ImportedPhotometry photometry;
+    ASSERT_TRUE(readPhotometryFile(file, photometry, error)) << error;
+    EXPECT_EQ(mainLightWarning(photometry, item), 6711); // along the road
+    item.turn = 270;
+    EXPECT_EQ(mainLightWarning(photometry, item), 6710); // behind the support
+    item.turn = 90;
+    EXPECT_EQ(mainLightWarning(photometry, item), 0);
+    item.code = "LOBE";
+    item.height = "8";
+    EXPECT_NE(importDefinitions({item}, {}).find("GIRO=90"), std::string::npos);
+
+    ASSERT_TRUE(importLuminaires({item}, dirs_, pictures, error)) << error;
+    TablaCache cache;
+    const TablaPolar* table =
+        acquireTable(cache, (std::filesystem::path(dirs_.matrices) / "LOBE.TAB").string(), kCompanyShortName, &error);
+    ASSERT_NE(table, nullptr) << error;
+    // The lobe now stands at C90 (towards the road), nothing of it at C0.
+    EXPECT_GT(intensity(*table, 90, 60), 20 * intensity(*table, 0, 60));
+    releaseTable(cache, "LOBE.TAB");
 }
 
 TEST_F(LuminaireImportTest, ImportsIntoEveryLanguageKeepingTheLampsTexts)
