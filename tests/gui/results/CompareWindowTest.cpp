@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace norvak::gui {
+namespace norvak::gui::test {
 namespace {
 
 class CompareWindowTest : public ShellTest
@@ -81,7 +81,10 @@ void CompareWindowTest::checkIn(int language)
                                 }
                             }
                         }
-                        ASSERT_GE(row, 0) << z.name << " " << FigureKey(q.figure);
+                        EXPECT_GE(row, 0) << z.name << " " << FigureKey(q.figure);
+                        if (row < 0) {
+                            continue;
+                        }
                         const ResultsGrid::Cell& cell = grid.rows()[row].cells[static_cast<int>(k) + 1];
                         EXPECT_EQ(cell.verdict, q.verdict) << z.name << " " << FigureKey(q.figure);
                         ++judged;
@@ -112,4 +115,4 @@ TEST_F(CompareWindowTest, OneColumnPerStudyWithItsVerdictsInSpanish)
 }
 
 } // namespace
-} // namespace norvak::gui
+} // namespace norvak::gui::test
