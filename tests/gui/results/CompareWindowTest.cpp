@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 
 namespace norvak::gui::test {
@@ -96,6 +98,24 @@ void CompareWindowTest::checkIn(int language)
             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ComparisonTsv(compare->comparison()));
             EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
                 QString::fromStdString("\t" + studies[0]->name + "\t" + studies[1]->name + "\n")));
+
+            // Printed as report pages: the title, the study names heading their columns
+            // and the rows, as a PDF reader extracts them.
+            const QString pdf = path("compare.pdf");
+            prompts_.printer = [&](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                return true;
+            };
+            compare->printButton()->click();
+            prompts_.printer = nullptr;
+            QProcess extract;
+            extract.start("pdftotext", {"-layout", pdf, "-"});
+            EXPECT_TRUE(extract.waitForFinished(60000));
+            const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+            EXPECT_TRUE(text.contains(language == kEnglish ? "COMPARE STUDIES" : "COMPARAR ESTUDIOS")) << text.toStdString();
+            EXPECT_TRUE(text.contains("SR")) << text.toStdString();
+            EXPECT_TRUE(text.contains(language == kEnglish ? "Not met" : "No cumple")) << text.toStdString();
             return QDialog::Accepted;
         };
         window().mnCompararClick();
