@@ -291,9 +291,9 @@ TEST_F(QualityParametersTest, CopiesTheShownTablesAsTabSeparatedText)
                                  "✘ ME3b: No cumple\n";
     EXPECT_EQ(q.tsv(), expected);
 
-    // English: no energy page, the point as separator.
+    // English: the energy page too, the point as separator.
     const std::string en = make(kEnglish).tsv();
-    EXPECT_EQ(en.find("GLOBAL RESULTS"), std::string::npos);
+    EXPECT_NE(en.find("Energy\n\tGLOBAL RESULTS\n"), std::string::npos);
     EXPECT_NE(en.find("Average\t21.5 (lux)\t1.42 (cd/m²)\n"), std::string::npos);
     EXPECT_NE(en.find("Calculated\t21.5 lux ✔\t16.2 lux ✔\n"), std::string::npos);
 }

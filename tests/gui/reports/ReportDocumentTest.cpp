@@ -567,7 +567,7 @@ TEST_F(ReportDocumentTest, SheetsPlansMeshesAndSummaryCarryWhatTheyShould)
     ASSERT_EQ(job.studies.size(), 2u);
     job.studies[1].name.clear();
     std::string error;
-    ASSERT_TRUE(ParseSections("luminaires,iso-l,mesh-l,summary", job.options, error)) << error;
+    ASSERT_TRUE(ParseSections("luminaires,iso-l,mesh-l,summary=Calzada", job.options, error)) << error;
     Recorded r;
     ASSERT_TRUE(DrawReport(job, *r.page).ok);
     const PageGeometry& g = r.page->geometry();

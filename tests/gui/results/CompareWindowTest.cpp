@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 
-namespace norvak::gui {
+namespace norvak::gui::test {
 namespace {
 
 class CompareWindowTest : public ShellTest
@@ -81,7 +83,10 @@ void CompareWindowTest::checkIn(int language)
                                 }
                             }
                         }
-                        ASSERT_GE(row, 0) << z.name << " " << FigureKey(q.figure);
+                        EXPECT_GE(row, 0) << z.name << " " << FigureKey(q.figure);
+                        if (row < 0) {
+                            continue;
+                        }
                         const ResultsGrid::Cell& cell = grid.rows()[row].cells[static_cast<int>(k) + 1];
                         EXPECT_EQ(cell.verdict, q.verdict) << z.name << " " << FigureKey(q.figure);
                         ++judged;
@@ -93,6 +98,24 @@ void CompareWindowTest::checkIn(int language)
             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ComparisonTsv(compare->comparison()));
             EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
                 QString::fromStdString("\t" + studies[0]->name + "\t" + studies[1]->name + "\n")));
+
+            // Printed as report pages: the title, the study names heading their columns
+            // and the rows, as a PDF reader extracts them.
+            const QString pdf = path("compare.pdf");
+            prompts_.printer = [&](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                return true;
+            };
+            compare->printButton()->click();
+            prompts_.printer = nullptr;
+            QProcess extract;
+            extract.start("pdftotext", {"-layout", pdf, "-"});
+            EXPECT_TRUE(extract.waitForFinished(60000));
+            const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+            EXPECT_TRUE(text.contains(language == kEnglish ? "COMPARE STUDIES" : "COMPARAR ESTUDIOS")) << text.toStdString();
+            EXPECT_TRUE(text.contains("SR")) << text.toStdString();
+            EXPECT_TRUE(text.contains(language == kEnglish ? "Not met" : "No cumple")) << text.toStdString();
             return QDialog::Accepted;
         };
         window().mnCompararClick();
@@ -112,4 +135,4 @@ TEST_F(CompareWindowTest, OneColumnPerStudyWithItsVerdictsInSpanish)
 }
 
 } // namespace
-} // namespace norvak::gui
+} // namespace norvak::gui::test
