@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/Numbers.h"
 #include "core/app/TextEncoding.h"
+#include "core/calc/En13201Field.h"
 #include "core/model/Estudio.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ constexpr int kTextTooManyPoints = 1020;
 constexpr int kTextNotWholePositive = 1021;
 constexpr int kTextNoZone = 5550;
 constexpr int kTextAboveOne = 5551;
+constexpr int kTextEffective = 7120;   // "Efectiva: %1 x %2 m"
+constexpr int kTextGridCoarser = 7121; // the drawing area makes the grid coarser
+constexpr int kTextAreaCutsZone = 7122; // the drawing area ends before the zone
+constexpr double kCoarserTolerance = 1.10;
 
 // A new zone's values ("Agregar").
 constexpr const char* kNewSurface = "R3";
@@ -335,6 +340,72 @@ void ExteriorZonesState::gridCountChanged(bool alongX)
         return;
     }
     at(alongX ? F::GridPointsX : F::GridPointsY) = {std::to_string(StepCount(extent, step, kMaxGridCells)), {}};
+}
+
+ZoneGridPreview ExteriorZonesState::gridPreview() const
+{
+    ZoneGridPreview p;
+    if (study_ == nullptr || shown_ < 0) {
+        return p;
+    }
+    const TZona& zone = study_->zonas.zonas[static_cast<size_t>(shown_)];
+    double typedX = 0, typedY = 0, xmax = 0, ymax = 0;
+    if (zone.outline.size() < 3 || !number(field(F::GridSpacingX), typedX) ||
+        !number(field(F::GridSpacingY), typedY)) {
+        return p;
+    }
+    // The extent as the grid build measures it: the outline's box in its own frame.
+    TZona frame;
+    frame.outline = zone.outline;
+    frame.gridSpacingX = typedX;
+    frame.gridSpacingY = typedY;
+    computeFrame(frame);
+    p.width = static_cast<double>(frame.bboxMax.x) - frame.bboxMin.x;
+    p.height = static_cast<double>(frame.bboxMax.y) - frame.bboxMin.y;
+    if (study_->method == CalcMethod::En13201) {
+        enAreaGridCounts(frame, p.nx, p.ny);
+    } else {
+        p.nx = gridCellsFor(static_cast<int>(numberOf(field(F::GridPointsX))));
+        p.ny = gridCellsFor(static_cast<int>(numberOf(field(F::GridPointsY))));
+    }
+    p.dx = p.width / p.nx;
+    p.dy = p.height / p.ny;
+    p.known = true;
+    p.coarser = (typedX > 0 && p.dx > typedX * kCoarserTolerance) || (typedY > 0 && p.dy > typedY * kCoarserTolerance);
+    if (number(field(F::XMax), xmax) && number(field(F::YMax), ymax)) {
+        // The drawing area runs from the origin to its maximum corner.
+        p.cut = frame.bboxMax.x > xmax + 1e-6 || frame.bboxMax.y > ymax + 1e-6 || frame.bboxMin.x < -1e-6 ||
+                frame.bboxMin.y < -1e-6;
+    }
+    return p;
+}
+
+std::string ExteriorZonesState::effectiveSpacingText() const
+{
+    const ZoneGridPreview p = gridPreview();
+    if (!p.known) {
+        return {};
+    }
+    return FormatText(kTextEffective, {FormatNumber(p.dx, 2, language_), FormatNumber(p.dy, 2, language_)});
+}
+
+std::string ExteriorZonesState::gridWarning() const
+{
+    const ZoneGridPreview p = gridPreview();
+    if (!p.known || study_->method == CalcMethod::En13201) {
+        return {}; // that method's grid follows the zone, not the drawing area
+    }
+    std::string warning;
+    if (p.cut) {
+        warning = FormatText(kTextAreaCutsZone,
+                             {FormatNumber(p.width, 2, language_), FormatNumber(p.height, 2, language_)});
+    }
+    if (p.coarser) {
+        warning += (warning.empty() ? "" : "\n") +
+                   FormatText(kTextGridCoarser, {FormatNumber(p.dx, 2, language_), FormatNumber(p.dy, 2, language_),
+                                                 field(F::GridSpacingX).shown, field(F::GridSpacingY).shown});
+    }
+    return warning;
 }
 
 void ExteriorZonesState::setCalculate(bool calculate)

@@ -75,6 +75,20 @@ struct ExteriorResult
     std::string message;
 };
 
+// The grid the calculation will build for the shown zone: under the classic method
+// the counts shown (which follow the drawing area) spread over the zone's extent,
+// under EN 13201-3 the counts that method gives the zone. `known` is false while the
+// zone has no outline yet or a spacing is not a number.
+struct ZoneGridPreview
+{
+    bool known = false;
+    int nx = 0, ny = 0;           // cells along x and y
+    double dx = 0, dy = 0;        // the spacing calculated with, m
+    double width = 0, height = 0; // the zone's extent, m
+    bool coarser = false;         // a spacing more than 10 % above the one typed
+    bool cut = false;             // the drawing area ends before the zone does
+};
+
 class ExteriorZonesState
 {
 public:
@@ -145,6 +159,14 @@ public:
     bool verticalYEnabled() const { return calculationControlsEnabled() && !controls_.alongX; }
     bool verticalXValueEnabled() const { return verticalXEnabled() && !controls_.alongX; }
     bool verticalYValueEnabled() const { return verticalYEnabled() && !controls_.alongY; }
+
+    // The grid the calculation will use for the shown zone (see ZoneGridPreview).
+    ZoneGridPreview gridPreview() const;
+    // Beside the typed spacing: "Efectiva: 0,93 x 0,90 m"; empty when not known.
+    std::string effectiveSpacingText() const;
+    // Under the grid, when the drawing area cuts the zone or makes its grid coarser
+    // than typed: what happens and what to do; empty otherwise.
+    std::string gridWarning() const;
 
     // ---- OK -----------------------------------------------------------------------------
 

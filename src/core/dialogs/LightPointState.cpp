@@ -241,7 +241,8 @@ bool LightPointState::activate(TEstudio& study, int index, char mode, int langua
 
 std::string LightPointState::caption() const
 {
-    std::string caption = TextOf(200);
+    // Inserting ('A') and modifying ('M') are named for what they do.
+    std::string caption = TextOf(mode_ == 'M' ? 7118 : 200);
     if (multiple_) {
         caption += " (" + std::to_string(targets_.size()) + ")";
     }
@@ -303,6 +304,26 @@ void LightPointState::takeLuminaire(const ChosenLuminaire& c)
 void LightPointState::takeHeight(const std::string& height)
 {
     fields_[static_cast<size_t>(T::Height)] = heldText(height, 2, language_);
+}
+
+std::string LightPointState::placementQuestion() const
+{
+    float x = 0, y = 0;
+    if (study_ == nullptr || !tested(T::X) || !tested(T::Y) || !TryParseNumber(field(T::X).value(), x) ||
+        !TryParseNumber(field(T::Y).value(), y)) {
+        return {};
+    }
+    const TSuperficie& area = study_->superficie;
+    const double width = static_cast<double>(area.areaMax.x) - area.areaMin.x;
+    const double height = static_cast<double>(area.areaMax.y) - area.areaMin.y;
+    const double outX = std::max({0.0, area.areaMin.x - static_cast<double>(x), x - static_cast<double>(area.areaMax.x)});
+    const double outY = std::max({0.0, area.areaMin.y - static_cast<double>(y), y - static_cast<double>(area.areaMax.y)});
+    const double outside = std::hypot(outX, outY);
+    if (outside <= std::max(width, height) || outside <= 0) {
+        return {};
+    }
+    return FormatText(7124, {FormatNumber(outside, 0, language_), FormatNumber(width, 1, language_),
+                             FormatNumber(height, 1, language_)});
 }
 
 bool LightPointState::tested(PointText t) const
@@ -387,6 +408,11 @@ LightPointResult LightPointState::accept(const LightPointChecks& checks)
     // 5. Apply.
     for (const int i : targets_) {
         applyTo(points.points[static_cast<size_t>(i)], numbers, table, checks);
+    }
+    // A multiple edit is done with its points: none stays selected (a later click or
+    // drag would otherwise act on all of them again).
+    if (multiple_) {
+        points.selection.clear();
     }
     if (checked != nullptr) {
         releaseTable(points.tablas, checked->key());

@@ -120,7 +120,9 @@ public:
     const std::vector<int>& targets() const { return targets_; }
     bool multiple() const { return multiple_; }
 
-    // Text 200, followed by " (n)" with the number of selected points in multiple mode.
+    // Text 200 ("Inserción de puntos de luz") when inserting, 7118 ("Modificación de
+    // puntos de luz") when modifying, followed by " (n)" with the number of selected
+    // points in multiple mode.
     std::string caption() const;
 
     const HeldText& field(PointText t) const { return fields_[static_cast<size_t>(t)]; }
@@ -145,6 +147,11 @@ public:
     // photometric table) and, when all pass, writes them to the target points, orients
     // them, updates the bounding box and stores the maintenance choices in the study.
     LightPointResult accept(const LightPointChecks& checks);
+
+    // Before OK: when the typed X and Y put the point further outside the study's
+    // drawing area than the area's larger side (a slip of a digit, 500 m for 50 m), the
+    // question that asks whether to keep it there; empty otherwise.
+    std::string placementQuestion() const;
 
 private:
     bool tested(PointText t) const;

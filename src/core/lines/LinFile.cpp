@@ -87,6 +87,7 @@ bool LinFile::write(Linaux& circuit, const std::string& path, std::string* messa
     ini.writeBool(kGeneral, "Lamp", p.Lamp);
     ini.writeString(kGeneral, "Cuadro", circuit.Cuadro.name);
     ini.writeString(kGeneral, "CosFi", p.CosFi);
+    ini.writeInteger(kGeneral, "Dimensionado", static_cast<int>(p.Sizing));
     ini.writeInteger(kGeneral, "NRamales", circuit.NRamales());
     for (int b = 0; b < circuit.NRamales(); ++b) {
         const TRamal& r = circuit.ramal(b);
@@ -137,8 +138,9 @@ bool LinFile::parse(Linaux& circuit, std::string_view bytes, const std::string& 
     if (!fault.section.empty()) {
         circuit.reset();
         if (message) {
-            *message = fmt::format("{}\n{}: [{}] {}", TextOf(LineText::kNotOurFile), fileName, fault.section,
-                                   fault.key);
+            *message = fmt::format("{}\n{}: [{}] {}",
+                                   TextOf(fault.reason != 0 ? fault.reason : LineText::kNotOurFile), fileName,
+                                   fault.section, fault.key);
         }
         return false;
     }
@@ -160,7 +162,10 @@ LinFile::Place LinFile::fill(Linaux& c, const IniFile& ini)
     p.LSub = ini.readBool(kGeneral, "LSub", true);
     p.CalcSecAut = ini.readBool(kGeneral, "CalcSecAut", true);
     const long long nt = ini.readInteger(kGeneral, "NT", 0);
-    if (nt < 0 || nt > Linaux::kMaxTramos) {
+    if (nt > Linaux::kMaxTramos) {
+        return {kGeneral, "NT", LineText::kTooManyElements};
+    }
+    if (nt < 0) {
         return {kGeneral, "NT"};
     }
     p.Tension = ini.readString(kGeneral, "Tension", "400");
@@ -169,8 +174,14 @@ LinFile::Place LinFile::fill(Linaux& c, const IniFile& ini)
     p.Lamp = ini.readBool(kGeneral, "Lamp", true);
     c.Cuadro.name = ini.readString(kGeneral, "Cuadro", "");
     p.CosFi = ini.readString(kGeneral, "CosFi", "0.90");
+    // Files written before the sizing mode was stored choose the least copper.
+    p.Sizing = ini.readInteger(kGeneral, "Dimensionado", 1) == 0 ? LineSizing::EqualShare
+                                                                 : LineSizing::LeastCopper;
     const long long nRamales = ini.readInteger(kGeneral, "NRamales", 0);
-    if (nRamales < 0 || nRamales > Linaux::kMaxRamales) {
+    if (nRamales > Linaux::kMaxRamales) {
+        return {kGeneral, "NRamales", LineText::kTooManyElements};
+    }
+    if (nRamales < 0) {
         return {kGeneral, "NRamales"};
     }
     c.nt_ = static_cast<int>(nt);
@@ -183,7 +194,10 @@ LinFile::Place LinFile::fill(Linaux& c, const IniFile& ini)
         TRamal& r = branches[b];
         r.Circuito = ini.readString(section, "Circuito", "");
         const long long n = ini.readInteger(section, "NTramos", 0);
-        if (n < 1 || n > TRamal::kMaxPositions) {
+        if (n > TRamal::kMaxPositions) {
+            return {section, "NTramos", LineText::kBranchTooLongInFile};
+        }
+        if (n < 1) {
             return {section, "NTramos"};
         }
         r.NTramos = static_cast<int>(n);

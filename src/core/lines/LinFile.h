@@ -38,6 +38,7 @@ private:
     {
         std::string section;
         std::string key;
+        int reason = 0; // text id of the fault when it is more than a wrong value
     };
     // Fills `c` from the document; the place of the first fault, or an empty section.
     static Place fill(Linaux& c, const IniFile& ini);

@@ -15,6 +15,15 @@
 
 namespace norvak {
 
+// How automatic sections are chosen: the smallest sections whose drops stay within the
+// allowed drop on every path of the circuit (least copper), or the allowed drop shared
+// equally among the sections of the longest branch, each section within its share.
+enum class LineSizing
+{
+    EqualShare = 0,
+    LeastCopper = 1,
+};
+
 // The parameters of the calculation stored with a circuit.
 struct LineParams
 {
@@ -26,6 +35,7 @@ struct LineParams
     bool Cable = true;           // copper (false: aluminium)
     bool Lamp = true;            // discharge lamps (false: incandescent)
     std::string CosFi = "0.90";  // the cos φ field as typed
+    LineSizing Sizing = LineSizing::LeastCopper; // the automatic choice of sections
 
     // The allowed drop from a per cent figure; a value that is not positive gives 3 %.
     void setAllowedDropPercent(double percent);

@@ -3,6 +3,7 @@
 #include "core/app/Control.h"
 #include "core/app/Numbers.h"
 #include "core/lines/LinFile.h"
+#include "core/lines/LineTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,9 +97,36 @@ TramoDialogState::TramoDialogState(const Linaux& circuit, int k, bool isNew)
     showDelete_ = !isNew && k < circuit.NT() && t.isLeaf();
 }
 
-bool TramoDialogState::acceptable() const
+TramoCheck TramoDialogState::check() const
 {
-    return LeadingNumber(longitud) > 0 && (automatic_ || LeadingNumber(seccion) > 0);
+    struct Rule
+    {
+        const std::string& text;
+        TramoCheck::Field field;
+        int caption;       // the field's label
+        bool zeroAllowed;  // a power of 0 is a junction box or a spare end
+    };
+    const Rule rules[] = {
+        {longitud, TramoCheck::Field::Length, LineText::kLengthLabel, false},
+        {potencia, TramoCheck::Field::Power, LineText::kPowerLabel, true},
+        {seccion, TramoCheck::Field::Section, LineText::kSectionLabel, false},
+    };
+    for (const Rule& rule : rules) {
+        if (rule.field == TramoCheck::Field::Section && !showSection_) {
+            continue;
+        }
+        double value = 0;
+        int problem = 0;
+        if (!TryParseDouble(rule.text, value) || !std::isfinite(value)) {
+            problem = LineText::kNotANumber;
+        } else if (value < 0 || (value == 0 && !rule.zeroAllowed)) {
+            problem = LineText::kNotPositive;
+        }
+        if (problem != 0) {
+            return {false, TextOf(rule.caption) + ": " + TextOf(problem), rule.field};
+        }
+    }
+    return {};
 }
 
 bool TramoDialogState::store(Linaux& circuit) const
@@ -107,8 +135,9 @@ bool TramoDialogState::store(Linaux& circuit) const
         return false;
     }
     const int direction = showDirection_ ? dir : circuit.tramo(k_).Dir;
-    circuit.updateElement(k_, LeadingNumber(longitud), LeadingNumber(potencia), LeadingNumber(seccion),
-                          direction);
+    // A section not asked keeps what the element held.
+    const double section = showSection_ ? LeadingNumber(seccion) : circuit.tramo(k_).Seccion;
+    circuit.updateElement(k_, LeadingNumber(longitud), LeadingNumber(potencia), section, direction);
     return true;
 }
 
@@ -141,11 +170,12 @@ void LineEditor::newCircuit()
     circuit_.Cuadro.X = defaults.X;
     circuit_.Cuadro.Y = defaults.Y;
     fileName_.clear();
+    markSaved();
 }
 
 bool LineEditor::beginAdd(Linaux::Kind kind, std::string* message)
 {
-    Snapshot before{circuit_, fileName_};
+    Snapshot before = current();
     if (!circuit_.beginElement(kind, message)) {
         return false;
     }
@@ -198,7 +228,7 @@ SchemePress LineEditor::press(int x, int y, bool rightButton)
     if (!circuit_.hasPending() || k < 0) {
         return result;
     }
-    const Snapshot before{circuit_, fileName_};
+    const Snapshot before = current();
     if (!circuit_.attachPending(k, &result.message)) {
         result.action = SchemePress::Action::Refused;
         return result;
@@ -289,7 +319,7 @@ void LineEditor::grow()
 
 void LineEditor::remember()
 {
-    pushUndo({circuit_, fileName_});
+    pushUndo(current());
 }
 
 void LineEditor::pushUndo(Snapshot before)
@@ -299,13 +329,31 @@ void LineEditor::pushUndo(Snapshot before)
         undo_.pop_front();
     }
     redo_.clear();
+    state_ = nextState_++;
 }
 
 void LineEditor::restore(const Snapshot& s)
 {
     circuit_ = s.circuit;
     fileName_ = s.fileName;
+    state_ = s.state;
     grow();
+}
+
+void LineEditor::markSaved()
+{
+    saved_ = state_;
+    savedSnapshot_ = current();
+}
+
+void LineEditor::discardChanges()
+{
+    if (!modified()) {
+        return;
+    }
+    remember();
+    restore(savedSnapshot_);
+    circuit_.layOut();
 }
 
 void LineEditor::undo()
@@ -313,7 +361,7 @@ void LineEditor::undo()
     if (undo_.empty()) {
         return;
     }
-    redo_.push_back({circuit_, fileName_});
+    redo_.push_back(current());
     const Snapshot s = std::move(undo_.back());
     undo_.pop_back();
     restore(s);
@@ -324,7 +372,7 @@ void LineEditor::redo()
     if (redo_.empty()) {
         return;
     }
-    undo_.push_back({circuit_, fileName_});
+    undo_.push_back(current());
     const Snapshot s = std::move(redo_.back());
     redo_.pop_back();
     restore(s);
@@ -332,7 +380,7 @@ void LineEditor::redo()
 
 void LineEditor::beginOutsideEdit()
 {
-    outside_.assign(1, {circuit_, fileName_});
+    outside_.assign(1, current());
 }
 
 void LineEditor::endOutsideEdit()
@@ -371,6 +419,7 @@ bool LineEditor::open(const std::string& path, std::string* message)
     circuit_.layOut();
     moveIntoView();
     grow();
+    markSaved();
     return true;
 }
 
@@ -380,6 +429,7 @@ bool LineEditor::save(const std::string& path, std::string* message)
         return false;
     }
     fileName_ = path;
+    markSaved();
     return true;
 }
 

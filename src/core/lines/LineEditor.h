@@ -15,8 +15,25 @@
 
 namespace norvak {
 
-// The element dialog: what it shows and what "Aceptar" stores. Field texts are read
-// leniently (the number they start with, else 0).
+// What "Aceptar" of the element dialog makes of its fields: accepted, or refused with a
+// message that names the field, and the field to focus.
+struct TramoCheck
+{
+    enum class Field
+    {
+        None,
+        Length,
+        Power,
+        Section,
+    };
+    bool ok = true;
+    std::string message;
+    Field field = Field::None;
+};
+
+// The element dialog: what it shows and what "Aceptar" stores. Each field must hold a
+// number (a point or a comma as decimal separator): the length above 0, the power at
+// least 0, the section above 0 when it is asked.
 class TramoDialogState
 {
 public:
@@ -39,9 +56,10 @@ public:
     // Only an element of the circuit without children can be deleted.
     bool showDelete() const { return showDelete_; }
 
-    // True when "Aceptar" may close the dialog: a length above 0, and a section above
-    // 0 unless sections are chosen automatically.
-    bool acceptable() const;
+    // The fields checked in the dialog's order; the first refusal names its field.
+    TramoCheck check() const;
+    // True when "Aceptar" may close the dialog.
+    bool acceptable() const { return check().ok; }
     // Stores the fields into the element (nothing when not acceptable).
     bool store(Linaux& circuit) const;
 
@@ -154,6 +172,13 @@ public:
     void beginOutsideEdit();
     void endOutsideEdit();
 
+    // The circuit differs from the one last read, saved or started new (an undo back
+    // to that circuit makes it unchanged again).
+    bool modified() const { return state_ != saved_; }
+    // Drops the changes made since then: the circuit read, saved or started last comes
+    // back (as a step that can be undone).
+    void discardChanges();
+
     // Reads `path`; on failure the circuit is unchanged and `message` says why.
     bool open(const std::string& path, std::string* message = nullptr);
     // Writes the circuit to `path` atomically (asking about an existing file is the
@@ -166,7 +191,10 @@ private:
     {
         Linaux circuit;
         std::string fileName;
+        int state = 0; // which edit of the circuit this is
     };
+    Snapshot current() const { return {circuit_, fileName_, state_}; }
+    void markSaved(); // the circuit as it stands is the one in its file (or new)
 
     void remember(); // before a change: an undo step, no redo
     void pushUndo(Snapshot before);
@@ -185,6 +213,10 @@ private:
     std::deque<Snapshot> redo_;
     std::vector<Snapshot> outside_; // the circuit before an outside edit
     Snapshot beforeAdd_;            // the circuit before the element being added was begun
+    int state_ = 0;                 // the current edit; a new number after every change
+    int nextState_ = 1;
+    int saved_ = 0;                 // the edit last read, saved or started new
+    Snapshot savedSnapshot_;
 };
 
 } // namespace norvak

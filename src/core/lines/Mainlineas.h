@@ -70,17 +70,33 @@ public:
     // discharge lamps bring it back.
     void setDischarge(bool discharge);
 
-    // "Calcular" (verification) and "Secciones" (automatic sections): choose the
-    // mode and run it.
+    // "Calcular" (verification) and "Secciones" (automatic sections, in the sizing
+    // mode of the circuit's parameters): choose the mode and run it.
     void calculateButton();
     void sectionsButton();
     bool automaticMode() const { return circuit_.Params.CalcSecAut; }
 
     // Verification: the drops that the entered sections give.
     void Calcular();
-    // Automatic sections: the smallest standard section that keeps each section's
-    // drop within its share of the allowed drop.
+    // Automatic sections, equal share: the smallest standard section that keeps each
+    // section's drop within its share of the allowed drop.
     void CalcularSecciones();
+    // Automatic sections, least copper: the sections chosen for the whole circuit
+    // (leastCopperSections) in the table, the drops computed as in verification.
+    void CalcularMinimoCobre();
+
+    // The standard sections, by element, that need the least conductor (the sum of
+    // length × section) while the drop from the cabinet to every line end keeps within
+    // the allowed drop. A line end that even the largest sections cannot keep within
+    // it keeps within the drop the largest sections give it, the other line ends still
+    // within the allowed drop. 0 for an element on no branch. Each element's current
+    // follows from the drop of its parent, as in verification.
+    std::vector<double> leastCopperSections();
+
+    // The allowed drop of the circuit in volts (MaxcaidaV × U).
+    double allowedDropVolts() const;
+    // The current branch's final drop keeps within the allowed drop.
+    bool branchMeets() const;
 
     // Rows including the header row.
     int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -124,6 +140,12 @@ private:
     std::string finalDrop_;
     double finalDropVolts_ = 0;
     double rememberedCosFi_ = 0; // cos φ replaced by incandescent lamps
+    bool beyondTable_ = false;   // equal share: a row needs more than the largest section
+    // The least-copper sections and the circuit they were chosen for: a branch change
+    // or a report going through every branch does not choose them again.
+    Linaux sizedCircuit_;
+    std::vector<double> sized_;
+    bool sizedValid_ = false;
 };
 
 } // namespace norvak

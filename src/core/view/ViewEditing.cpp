@@ -266,6 +266,58 @@ bool finishPolygon(TZonas& zones, TSuperficie& surface, int zone)
     return true;
 }
 
+namespace {
+
+// Twice the signed area of the triangle a, b, c (plan x, y).
+double turn(const TVector& a, const TVector& b, const TVector& c)
+{
+    return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+           (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+// c lies on the segment a-b, known to be collinear with it.
+bool within(const TVector& a, const TVector& b, const TVector& c)
+{
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+           c.y <= std::max(a.y, b.y);
+}
+
+bool segmentsMeet(const TVector& a, const TVector& b, const TVector& c, const TVector& d)
+{
+    const double d1 = turn(c, d, a);
+    const double d2 = turn(c, d, b);
+    const double d3 = turn(a, b, c);
+    const double d4 = turn(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+        return true;
+    }
+    return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) ||
+           (d4 == 0 && within(a, b, d));
+}
+
+} // namespace
+
+bool outlineCrossesItself(const std::vector<TVector>& outline)
+{
+    const size_t n = outline.size();
+    if (n < 4) {
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const TVector& a = outline[i];
+        const TVector& b = outline[(i + 1) % n];
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) {
+                continue; // the closing edge is the first edge's neighbour
+            }
+            if (segmentsMeet(a, b, outline[j], outline[(j + 1) % n])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<int> ParseEllipseNodes(const std::string& text)
 {
     size_t first = text.find_first_not_of(" \t");

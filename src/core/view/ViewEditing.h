@@ -86,6 +86,10 @@ std::vector<TVector> ellipseOutline(const TVector& a, const TVector& b, int node
 // Ends a polygon drawn into zone `zone`: with fewer than three nodes the zone is
 // emptied (false); otherwise it exists, and the surface grows to contain it.
 bool finishPolygon(TZonas& zones, TSuperficie& surface, int zone);
+// True when two edges of the closed outline that are not neighbours cross or touch:
+// the calculation then takes the zone as the separate pieces the outline encloses,
+// which is seldom what was meant.
+bool outlineCrossesItself(const std::vector<TVector>& outline);
 
 // The answer to the ellipse's node-count question: the count, or none with the reason
 // (not a whole number, or outside kEllipseMinNodes..kEllipseMaxNodes).

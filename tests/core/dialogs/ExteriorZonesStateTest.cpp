@@ -180,6 +180,50 @@ TEST_F(ExteriorZonesStateTest, ANewZoneHasTheDefaultsAndItsGridFollowsTheDrawing
     EXPECT_EQ(study.superficie.areaMax.x, 10);
 }
 
+TEST_F(ExteriorZonesStateTest, TheSpacingCalculatedWithIsShownAndACoarserGridIsWarnedOf)
+{
+    // A car park of 56 x 27 m in a drawing area of 60 x 30 m, spacing 1 m typed: 60 x 30
+    // cells over the zone, 56/60 x 27/30 = 0.93 x 0.90 m. No warning.
+    TZona& park = study.zonas.zonas[0];
+    park.outline = rectangle(0, 0, 56, 27);
+    study.superficie.areaMax = TVector(60, 30, 0);
+    ExteriorZonesState s = opened(0);
+    s.edit(F::GridSpacingX, "1");
+    s.edit(F::GridSpacingY, "1");
+    EXPECT_EQ(s.field(F::GridPointsX).shown, "60");
+    ZoneGridPreview p = s.gridPreview();
+    ASSERT_TRUE(p.known);
+    EXPECT_NEAR(p.dx, 56.0 / 60, 1e-9);
+    EXPECT_NEAR(p.dy, 27.0 / 30, 1e-9);
+    EXPECT_EQ(s.effectiveSpacingText(), "Efectiva: 0,93 x 0,90 m");
+    EXPECT_EQ(s.gridWarning(), "");
+
+    // A drawing area of 10 m: 10 columns over 56 m, one every 5.6 m; the area also
+    // ends before the zone does.
+    s.edit(F::XMax, "10");
+    p = s.gridPreview();
+    EXPECT_EQ(p.nx, 10);
+    EXPECT_NEAR(p.dx, 5.6, 1e-9);
+    EXPECT_TRUE(p.coarser);
+    EXPECT_TRUE(p.cut);
+    EXPECT_EQ(s.effectiveSpacingText(), "Efectiva: 5,60 x 0,90 m");
+    EXPECT_EQ(s.gridWarning(),
+              "La zona de dibujo no abarca toda la zona (56,00 x 27,00 m): su malla sigue a la zona de dibujo.\n"
+              "La zona de dibujo hace la malla más gruesa: se calculará cada 5,60 x 0,90 m en lugar de 1 x 1 m. "
+              "Amplíe la zona de dibujo o reduzca la interdistancia.");
+
+    // What OK writes is what the preview said: the grid built has that spacing.
+    ASSERT_TRUE(s.accept(kPavements).ok);
+    buildGrid(park);
+    EXPECT_NEAR(park.grid.dx, 5.6, 1e-5);
+
+    // A zone not drawn yet has nothing to show.
+    ExteriorZonesState fresh = opened(0);
+    ASSERT_TRUE(fresh.add());
+    EXPECT_FALSE(fresh.gridPreview().known);
+    EXPECT_EQ(fresh.effectiveSpacingText(), "");
+}
+
 TEST_F(ExteriorZonesStateTest, TheTabsComeAndGoAsTheZonesDo)
 {
     // A study without zones gets one at once.

@@ -96,7 +96,7 @@ TEST_F(LightPointStateTest, ShowsThePointInItsPatternsAndOkKeepsTheExactValues)
 {
     ASSERT_TRUE(state.activate(study, 0, 'M', kSpanish));
     EXPECT_FALSE(state.multiple());
-    EXPECT_EQ(state.caption(), "Inserción de puntos de luz");
+    EXPECT_EQ(state.caption(), "Modificación de puntos de luz");
     const std::pair<T, const char*> shown[] = {
         {T::X, "12,35"},        {T::Y, "5,00"},    {T::Height, "8,13"},      {T::Arm, "1,00"},
         {T::Orientation, "90"}, {T::Tilt, "8"},    {T::Maintenance, "0,80"}, {T::Flux, "12,00"},
@@ -122,6 +122,30 @@ TEST_F(LightPointStateTest, ShowsThePointInItsPatternsAndOkKeepsTheExactValues)
 
     ASSERT_TRUE(state.activate(study, 0, 'M', kEnglish));
     EXPECT_EQ(state.field(T::X).shown, "12.35");
+}
+
+TEST_F(LightPointStateTest, APointTypedFarOutsideTheDrawingAreaIsAskedAbout)
+{
+    study.superficie.areaMin = TVector(0, 0, 0);
+    study.superficie.areaMax = TVector(60, 40, 0);
+    ASSERT_TRUE(state.activate(study, 1, 'M', kSpanish));
+    const struct
+    {
+        const char* x;
+        const char* y;
+        const char* question; // empty: nothing asked
+    } cases[] = {
+        {"30", "20", ""},
+        {"-50", "20", ""},  // 50 m outside: within the area's larger side
+        {"500", "20", "El punto de luz queda a 440 m fuera de la zona de dibujo (60,0 x 40,0 m). ¿Dejarlo ahí?"},
+        {"30", "-100", "El punto de luz queda a 100 m fuera de la zona de dibujo (60,0 x 40,0 m). ¿Dejarlo ahí?"},
+        {"abc", "20", ""}, // OK refuses it anyway
+    };
+    for (const auto& c : cases) {
+        state.edit(T::X, c.x);
+        state.edit(T::Y, c.y);
+        EXPECT_EQ(state.placementQuestion(), c.question) << c.x << ", " << c.y;
+    }
 }
 
 TEST_F(LightPointStateTest, TypedValuesMoveAndAimThePoint)
@@ -160,7 +184,7 @@ TEST_F(LightPointStateTest, SeveralSelectedPointsShowOnlyWhatTheyShare)
     study.puntos.selection = {2, 1};
     ASSERT_TRUE(state.activate(study, 1, 'M', kSpanish));
     EXPECT_TRUE(state.multiple());
-    EXPECT_EQ(state.caption(), "Inserción de puntos de luz (2)");
+    EXPECT_EQ(state.caption(), "Modificación de puntos de luz (2)");
 
     struct Case
     {
@@ -184,6 +208,7 @@ TEST_F(LightPointStateTest, SeveralSelectedPointsShowOnlyWhatTheyShare)
     ASSERT_TRUE(state.activate(study, 1, 'A', kSpanish));
     EXPECT_FALSE(state.multiple());
     EXPECT_EQ(state.field(T::X).shown, "10,00");
+    EXPECT_EQ(state.caption(), "Inserción de puntos de luz");
 }
 
 TEST_F(LightPointStateTest, EmptyFieldsLeaveEachSelectedPointsValue)
@@ -228,6 +253,7 @@ TEST_F(LightPointStateTest, EmptyFieldsLeaveEachSelectedPointsValue)
     EXPECT_EQ(point(2).tabla->key(), "OTRA.TAB");
     EXPECT_EQ(study.puntos.tablas.references("OTRA.TAB"), 1);
     EXPECT_FALSE(point(2).selected);
+    EXPECT_TRUE(study.puntos.selection.empty()); // the edited points are let go
     // The tilt reached the derived frame too: the luminaire rises by arm x sin(tilt).
     EXPECT_NEAR(point(2).centre.z, 9.5 + std::sin(12 * kPi / 180), 1e-4);
     // A point outside the selection is not touched.

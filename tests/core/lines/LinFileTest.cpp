@@ -191,14 +191,16 @@ TEST(LinFile, RefusesFilesThatDoNotDescribeACircuit)
         const char* replace;
         bool all; // every occurrence, else the first
         const char* where;
+        int text = 1019; // what the message starts with
     } cases[] = {
-        {"NT=3", "NT=201", false, "[General] NT"},
+        // More than the program takes is said as such, not as a foreign file.
+        {"NT=3", "NT=201", false, "[General] NT", 7115},
         {"NT=3", "NT=-1", false, "[General] NT"},
         {"NT=3", "NT=4", false, "[General] NT"},             // an element no branch holds
         {"NRamales=2", "NRamales=0", false, "[General] NT"}, // elements but no branch
-        {"NRamales=2", "NRamales=201", false, "[General] NRamales"},
+        {"NRamales=2", "NRamales=201", false, "[General] NRamales", 7115},
         {"NRamales=2", "NRamales=3", false, "[Ramal2] NTramos"},
-        {"NTramos=2", "NTramos=101", false, "[Ramal0] NTramos"},
+        {"NTramos=2", "NTramos=101", false, "[Ramal0] NTramos", 7116},
         {"T0=1", "T0=3", false, "[Ramal0] T0"}, // not below NT
         {"T0=1", "T0=200", false, "[Ramal0] T0"},
         {"T0=1", "T0=-1", false, "[Ramal0] T0"},
@@ -240,7 +242,7 @@ TEST(LinFile, RefusesFilesThatDoNotDescribeACircuit)
         std::string message;
         EXPECT_FALSE(LinFile::parse(c, text, "x.lin", &message));
         EXPECT_NE(message.find(std::string("x.lin: ") + k.where), std::string::npos) << message;
-        EXPECT_EQ(message.rfind(TextOf(1019), 0), 0u) << message;
+        EXPECT_EQ(message.rfind(TextOf(k.text) + "\n", 0), 0u) << message;
         EXPECT_EQ(c.NT(), 0);
         EXPECT_EQ(c.NRamales(), 0);
     }

@@ -194,29 +194,53 @@ TEST_F(LineEditorTest, ElementDialogShowsAndStoresTheElement)
     ASSERT_TRUE(editor.beginAdd(Linaux::Kind::Section));
     EXPECT_FALSE(TramoDialogState(editor.circuit(), 2, true).showDelete()); // not in the circuit yet
 
+    // Each field must hold a number: the length above 0, the power at least 0, the
+    // section above 0 when it is asked; a refusal names the field.
     struct Case
     {
         const char* longitud;
+        const char* potencia;
         const char* seccion;
         bool automatic;
-        bool acceptable;
+        const char* refusal; // empty: accepted
     };
     const Case cases[] = {
-        {"40", "6", false, true},     {"0", "6", false, false},  {"", "6", false, false},
-        {"abc", "6", false, false},   {"40", "0", false, false}, {"40", "0", true, true},
-        {"12m", "4 mm", false, true}, {"-5", "6", false, false},
+        {"40", "150", "6", false, ""},
+        {"40,5", "0", "2.5", false, ""},
+        {"40", "150", "0", true, ""},
+        {"40", "150", "abc", true, ""}, // the section is not asked
+        {"0", "150", "6", false, "Longitud [m]: Debe introducir un valor positivo"},
+        {"-10", "150", "6", false, "Longitud [m]: Debe introducir un valor positivo"},
+        {"", "150", "6", false, "Longitud [m]: Debe introducir un valor numérico"},
+        {"abc", "150", "6", false, "Longitud [m]: Debe introducir un valor numérico"},
+        {"12m", "150", "6", false, "Longitud [m]: Debe introducir un valor numérico"},
+        {"40", "-100", "6", false, "Potencia [W]: Debe introducir un valor positivo"},
+        {"40", "watts", "6", false, "Potencia [W]: Debe introducir un valor numérico"},
+        {"40", "150", "0", false, "Sección [mm²]: Debe introducir un valor positivo"},
+        {"40", "150", "4 mm", false, "Sección [mm²]: Debe introducir un valor numérico"},
     };
     for (const Case& c : cases) {
         editor.circuit().Params.CalcSecAut = c.automatic;
         TramoDialogState d(editor.circuit(), 1, false);
         EXPECT_EQ(d.showSection(), !c.automatic);
         d.longitud = c.longitud;
+        d.potencia = c.potencia;
         d.seccion = c.seccion;
-        EXPECT_EQ(d.acceptable(), c.acceptable) << c.longitud << " / " << c.seccion;
+        const TramoCheck check = d.check();
+        EXPECT_EQ(check.message, c.refusal) << c.longitud << " / " << c.potencia << " / " << c.seccion;
+        EXPECT_EQ(check.ok, std::string(c.refusal).empty());
+        EXPECT_EQ(d.acceptable(), check.ok);
     }
+    // A refused dialog stores nothing.
     editor.circuit().Params.CalcSecAut = false;
-    second.longitud = "12m";
-    second.potencia = "watts";
+    TramoDialogState refused(editor.circuit(), 1, false);
+    refused.potencia = "-100";
+    const Linaux unchanged = editor.circuit();
+    EXPECT_FALSE(editor.updateElement(refused));
+    EXPECT_TRUE(editor.circuit() == unchanged);
+
+    second.longitud = "12";
+    second.potencia = "0";
     second.seccion = "4,0";
     second.dir = kDirLeft;
     ASSERT_TRUE(editor.updateElement(second));
@@ -425,6 +449,57 @@ TEST_F(LineEditorTest, FilesAreWrittenAndReadBackIntoTheSameDrawing)
     EXPECT_NE(message.find("bad.lin"), std::string::npos) << message;
     EXPECT_TRUE(other.circuit() == before);
     EXPECT_EQ(other.fileName(), path);
+}
+
+TEST_F(LineEditorTest, ModifiedUntilSavedAndDiscardBringsBackTheSavedCircuit)
+{
+    test::TempDir dir("line-editor-modified");
+    EXPECT_FALSE(editor.modified()); // a fresh editor holds nothing to lose
+    add(editor, Linaux::Kind::Section, -1);
+    add(editor, Linaux::Kind::Section, 0);
+    EXPECT_TRUE(editor.modified());
+    const std::string path = dir.file("two.lin");
+    ASSERT_TRUE(editor.save(path));
+    EXPECT_FALSE(editor.modified());
+    const Linaux saved = editor.circuit();
+
+    // Deleting a light point is a change; undoing it is none.
+    ASSERT_TRUE(editor.deleteElement(1));
+    EXPECT_TRUE(editor.modified());
+    editor.undo();
+    EXPECT_FALSE(editor.modified());
+    editor.redo();
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(editor.circuit().NT(), 1);
+
+    // A calculation window that only reformats its fields changes nothing; a new
+    // allowed drop does.
+    editor.beginOutsideEdit();
+    editor.circuit().Params.Tension = "400,0";
+    editor.endOutsideEdit();
+    EXPECT_TRUE(editor.modified()); // still the deletion
+    editor.discardChanges();
+    EXPECT_FALSE(editor.modified());
+    EXPECT_TRUE(editor.circuit() == saved);
+    // The discarded circuit is one undo away.
+    editor.undo();
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(editor.circuit().NT(), 1);
+
+    // Reading a file and starting a new circuit leave nothing unsaved.
+    LineEditor other;
+    other.show();
+    ASSERT_TRUE(other.open(path));
+    EXPECT_FALSE(other.modified());
+    other.beginOutsideEdit();
+    other.circuit().Params.MaxcaidaV = 0.05;
+    other.endOutsideEdit();
+    EXPECT_TRUE(other.modified());
+    other.newCircuit();
+    EXPECT_FALSE(other.modified());
+    EXPECT_EQ(other.circuit().NT(), 0);
+    other.undo();
+    EXPECT_TRUE(other.modified());
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "CircuitBuilder.h"
 #include "core/app/Control.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace norvak;
@@ -157,8 +161,14 @@ TEST_F(MainlineasTest, SupplyAndCosFiRules)
     // Texts that are not numbers change nothing.
     std::string message;
     EXPECT_FALSE(calc.setTension("doscientos", &message));
-    EXPECT_EQ(message, "Debe introducir un valor numérico");
-    EXPECT_FALSE(calc.setCosFi("x"));
+    EXPECT_EQ(message, "Tensión [V]: Debe introducir un valor numérico");
+    EXPECT_FALSE(calc.setCosFi("x", &message));
+    EXPECT_EQ(message, "Cos: Debe introducir un valor numérico");
+    // Negative supplies and power factors are refused, naming the field.
+    EXPECT_FALSE(calc.setTension("-400", &message));
+    EXPECT_EQ(message, "Tensión [V]: Debe introducir un valor positivo");
+    EXPECT_FALSE(calc.setCosFi("-0.9", &message));
+    EXPECT_EQ(message, "Cos: Debe introducir un valor positivo");
     EXPECT_EQ(calc.tensionText(), "380");
     EXPECT_TRUE(calc.setTension("230,5"));
     EXPECT_EQ(calc.tensionText(), "230,5");
@@ -220,7 +230,7 @@ TEST_F(MainlineasTest, AutomaticSharesTheAllowedDropAmongTheSections)
     // Overhead, three-phase, 400 V, 3 %, four sections: 3 V per section. The line
     // end needs more than 50 mm², so it keeps its section and drops exactly 3 V.
     buildLine(c, {{10, 0, 6}, {10, 0, 6}, {10, 0, 6}, {2000, 1000, 6}});
-    c.Params = {0.03, false, true, "400", true, true, true, "0.90"};
+    c.Params = {0.03, false, true, "400", true, true, true, "0.90", LineSizing::EqualShare};
     calc.show();
     EXPECT_EQ(calc.cell(4, Mainlineas::kColSeccion), "6,0");
     EXPECT_EQ(calc.cell(4, Mainlineas::kColCaida), "3,00");
@@ -239,7 +249,7 @@ TEST_F(MainlineasTest, AutomaticNeverNarrowsTowardsTheCabinet)
     // Two sections, 6 V each: the line end asks for 8 mm² (10), the row above for
     // about 1.4 mm², and still gets 10.
     buildLine(c, {{100, 0, 1}, {600, 1000, 1}});
-    c.Params = {0.03, false, true, "400", true, true, true, "0.90"};
+    c.Params = {0.03, false, true, "400", true, true, true, "0.90", LineSizing::EqualShare};
     calc.show();
     EXPECT_EQ(calc.cell(2, Mainlineas::kColSeccion), "10,0");
     EXPECT_EQ(calc.cell(1, Mainlineas::kColSeccion), "10,0");
@@ -276,7 +286,7 @@ TEST_F(MainlineasTest, AutomaticEdgeRows)
         SCOPED_TRACE(k.name);
         Linaux circuit;
         buildLine(circuit, {k.cabinet, k.end});
-        circuit.Params = {0.03, k.underground, true, "400", k.threePhase, true, true, "0.90"};
+        circuit.Params = {0.03, k.underground, true, "400", k.threePhase, true, true, "0.90", LineSizing::EqualShare};
         Mainlineas window(circuit);
         window.show();
         EXPECT_EQ(window.cell(2, Mainlineas::kColSeccion), k.endSection);
@@ -301,7 +311,7 @@ TEST_F(MainlineasTest, FullCircuitWithDeepBranches)
     ASSERT_EQ(c.NT(), Linaux::kMaxTramos);
     c.buildBranches();
     ASSERT_EQ(c.maxBranchLength(), 100);
-    c.Params = {0.05, true, false, "400", true, true, true, "0.90"};
+    c.Params = {0.05, true, false, "400", true, true, true, "0.90", LineSizing::EqualShare};
     calc.show();
     calc.setBranch(1);
     ASSERT_EQ(calc.rowCount(), 101);
@@ -325,6 +335,135 @@ TEST_F(MainlineasTest, FullCircuitWithDeepBranches)
             << row;
     }
     EXPECT_TRUE(std::isfinite(calc.finalDropVolts()));
+}
+
+namespace {
+
+// The drops of every element of `c` with the sections `s` (by element), computed as a
+// hand calculation does: from the cabinet outwards, each current at the supply less
+// the parent's drop. Three-phase, copper, discharge lamps, cos φ 0.9, 400 V.
+std::vector<double> pathDrops(const Linaux& c, const std::vector<double>& s)
+{
+    std::vector<double> drop(c.NT()), total(c.NT());
+    for (int e = 0; e < c.NT(); ++e) {
+        const TTramo& t = c.tramo(e);
+        const double parentDrop = t.Padre >= 0 ? drop[t.Padre] : 0;
+        const double I = 1.8 * t.PotAcum / (kSqrt3 * 0.9 * (400 - parentDrop));
+        drop[e] = kSqrt3 * t.Longitud / (56 * s[e]) * I * 0.9;
+        total[e] = (t.Padre >= 0 ? total[t.Padre] : 0) + drop[e];
+    }
+    return total;
+}
+
+} // namespace
+
+TEST_F(MainlineasTest, LeastCopperKeepsTheSectionsThatAlreadyMeetTheAllowedDrop)
+{
+    // A 400 m feeder with 6 mm² drops 8.48 V (2.12 %) and the whole line 2.28 %, within
+    // 3 %. The equal share (3 V for each of the four sections) asks 25 mm² of the
+    // feeder; the least copper keeps 6 mm² everywhere.
+    buildLine(c, {{400, 0, 6}, {10, 0, 6}, {10, 0, 6}, {10, 1583, 6}});
+    c.Params = {0.03, true, false, "400", true, true, true, "0.90", LineSizing::EqualShare};
+    calc.show();
+    calc.sectionsButton();
+    EXPECT_EQ(calc.cell(1, Mainlineas::kColSeccion), "25,0");
+
+    c.Params.Sizing = LineSizing::LeastCopper;
+    calc.sectionsButton();
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(calc.cell(r, Mainlineas::kColSeccion), "6,0") << r;
+    }
+    const double I = 1.8 * 1583 / (kSqrt3 * 0.9 * 400);
+    EXPECT_NEAR(calc.value(1, Mainlineas::kColCaida), kSqrt3 * 400 / (56 * 6.0) * I * 0.9, 1e-9);
+    EXPECT_EQ(calc.cell(1, Mainlineas::kColCaida), "8,48");
+    EXPECT_NEAR(calc.allowedDropVolts(), 12, 1e-12);
+    EXPECT_TRUE(calc.branchMeets());
+    EXPECT_EQ(calc.finalDrop(), "9,12 V (2,28 %)");
+}
+
+TEST_F(MainlineasTest, LeastCopperFindsTheCheapestSectionsMeetingEveryPath)
+{
+    // A feeder to a box with three lines: two points, one point and a long point.
+    const int feeder = addPoint(c, -1, 120, 250);
+    const int box = addBox(c, feeder, 30);
+    const int a1 = addPoint(c, box, 80, 250);
+    addPoint(c, a1, 60, 150);
+    addPoint(c, box, 150, 400);
+    addPoint(c, box, 40, 100);
+    c.buildBranches();
+    ASSERT_EQ(c.NRamales(), 3);
+    c.Params = {0.02, true, false, "400", true, true, true, "0.90", LineSizing::LeastCopper};
+    calc.show();
+    const std::vector<double> chosen = calc.leastCopperSections();
+
+    // Every assignment of the underground copper sections, tried by hand.
+    const std::span<const double> table = standardSections(true, true);
+    const int n = c.NT();
+    double best = std::numeric_limits<double>::infinity();
+    std::vector<int> digits(n, 0);
+    for (;;) {
+        std::vector<double> s(n);
+        double cost = 0;
+        for (int e = 0; e < n; ++e) {
+            s[e] = table[digits[e]];
+            cost += c.tramo(e).Longitud * s[e];
+        }
+        const std::vector<double> total = pathDrops(c, s);
+        if (*std::max_element(total.begin(), total.end()) <= 8 && cost < best) {
+            best = cost;
+        }
+        int e = 0;
+        while (e < n && ++digits[e] == static_cast<int>(table.size())) {
+            digits[e++] = 0;
+        }
+        if (e == n) {
+            break;
+        }
+    }
+    double cost = 0;
+    for (int e = 0; e < n; ++e) {
+        cost += c.tramo(e).Longitud * chosen[e];
+    }
+    EXPECT_NEAR(cost, best, 1e-9);
+    const std::vector<double> total = pathDrops(c, chosen);
+    EXPECT_LE(*std::max_element(total.begin(), total.end()), 8.0);
+
+    // Every branch meets the allowed drop, its table showing the chosen sections.
+    for (int b = 0; b < c.NRamales(); ++b) {
+        calc.setBranch(b);
+        EXPECT_TRUE(calc.branchMeets()) << b;
+        const int leaf = c.ramal(b).T[0];
+        EXPECT_NEAR(calc.finalDropVolts(), total[leaf], 1e-9) << b;
+        EXPECT_EQ(calc.value(calc.rowCount() - 1, Mainlineas::kColSeccion), chosen[leaf]);
+    }
+}
+
+TEST_F(MainlineasTest, ABranchBeyondReachExceedsTheAllowedDropInEveryMode)
+{
+    // 3 km carrying 5 kW: even 70 mm² drops 17.2 V, more than 3 % of 400 V.
+    const int box = addBox(c, -1, 10);
+    addPoint(c, box, 3000, 5000);
+    addPoint(c, box, 20, 100);
+    c.buildBranches();
+    for (LineSizing sizing : {LineSizing::LeastCopper, LineSizing::EqualShare}) {
+        c.Params = {0.03, true, false, "400", true, true, true, "0.90", sizing};
+        calc.show();
+        calc.sectionsButton();
+        calc.setBranch(0);
+        EXPECT_FALSE(calc.branchMeets());
+        calc.setBranch(1);
+        EXPECT_TRUE(calc.branchMeets());
+    }
+    // Least copper gives the long line the largest section and the short one what
+    // it needs within the drop the long line cannot avoid.
+    c.Params.Sizing = LineSizing::LeastCopper;
+    const std::vector<double> chosen = calc.leastCopperSections();
+    EXPECT_EQ(chosen[1], 70);
+    EXPECT_EQ(chosen[2], 6);
+    // Verification judges the entered sections the same way.
+    calc.calculateButton();
+    calc.setBranch(1);
+    EXPECT_TRUE(calc.branchMeets());
 }
 
 TEST_F(MainlineasTest, EmptyCircuitShowsOnlyTheHeaders)

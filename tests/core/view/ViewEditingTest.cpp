@@ -257,6 +257,27 @@ TEST(ViewEditing, RectanglesEllipsesAndPolygons)
     EXPECT_FLOAT_EQ(surface.areaMax.y, 20);
 }
 
+TEST(ViewEditing, OutlinesThatCrossThemselvesAreFound)
+{
+    const auto v = [](float x, float y) { return TVector(x, y, 0); };
+    const struct
+    {
+        const char* what;
+        std::vector<TVector> outline;
+        bool crosses;
+    } cases[] = {
+        {"square", {v(0, 0), v(10, 0), v(10, 10), v(0, 10)}, false},
+        {"bow tie: two triangles", {v(0, 0), v(10, 10), v(10, 0), v(0, 10)}, true},
+        {"concave L", {v(0, 0), v(10, 0), v(10, 4), v(4, 4), v(4, 10), v(0, 10)}, false},
+        {"a node on another side", {v(0, 0), v(10, 0), v(10, 10), v(5, 0), v(0, 10)}, true},
+        {"star of five crossing sides", {v(0, 0), v(5, 10), v(10, 0), v(0, 6), v(10, 6)}, true},
+        {"triangle", {v(0, 0), v(10, 0), v(5, 8)}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outlineCrossesItself(c.outline), c.crosses) << c.what;
+    }
+}
+
 TEST(ViewEditing, EllipseNodeAnswers)
 {
     struct Case
