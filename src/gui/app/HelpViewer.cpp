@@ -11,12 +11,18 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
+
+#include <algorithm>
 
 namespace norvak::gui {
 
 namespace {
+
+constexpr int kWindowWidth = 880;
+constexpr int kContentsWidth = 280; // the narrowest contents list
 
 // The topics in the order of the contents list.
 constexpr const char* kTopics[] = {
@@ -24,6 +30,7 @@ constexpr const char* kTopics[] = {
     HelpTopic::kExteriorZones,     HelpTopic::kLightPoint,        HelpTopic::kLuminaireDatabase,
     HelpTopic::kDxfImport,         HelpTopic::kRoadResults,       HelpTopic::kAreaResults,
     HelpTopic::kRoadReportOptions, HelpTopic::kAreaReportOptions,
+    "IDH_LINEAS", // the help of the electrical line editor
 };
 
 QString pageResource(int language, const QString& topic)
@@ -85,7 +92,10 @@ QString HelpPage(int language, const QString& topic)
 }
 
 HelpViewer::HelpViewer(QWidget* parent)
-    : QWidget(parent, Qt::Window), contents_(new QListWidget(this)), page_(new QTextBrowser(this))
+    : QWidget(parent, Qt::Window),
+      splitter_(new QSplitter(this)),
+      contents_(new QListWidget(this)),
+      page_(new QTextBrowser(this))
 {
     setObjectName("HelpViewer");
     page_->setOpenLinks(false);
@@ -95,15 +105,14 @@ HelpViewer::HelpViewer(QWidget* parent)
             openPage(contents_->item(row)->data(Qt::UserRole).toString());
         }
     });
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(contents_);
-    splitter->addWidget(page_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({280, 540});
+    splitter_->addWidget(contents_);
+    splitter_->addWidget(page_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kContentsWidth, kWindowWidth - kContentsWidth});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
-    resize(880, 620);
+    layout->addWidget(splitter_);
+    resize(kWindowWidth, 620);
 }
 
 QString HelpViewer::currentPage() const
@@ -140,6 +149,14 @@ void HelpViewer::fillContents()
         add(HelpPage(language_, QString::fromLatin1(topic)));
     }
     setWindowTitle(Text(58));
+
+    // The contents list is as wide as its longest title (the French and Catalan titles
+    // are longer than the others), taking at most half of the window.
+    const int titles = contents_->sizeHintForColumn(0) + 2 * contents_->frameWidth() +
+                       contents_->verticalScrollBar()->sizeHint().width();
+    const int total = width();
+    const int list = std::clamp(titles, kContentsWidth, total / 2);
+    splitter_->setSizes({list, total - list});
 }
 
 void HelpViewer::openPage(const QString& resource)

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class QListWidget;
+class QSplitter;
 class QTextBrowser;
 
 namespace norvak::gui {
@@ -40,6 +41,7 @@ private:
     void openPage(const QString& resource);
     void linkClicked(const QUrl& url);
 
+    QSplitter* splitter_;
     QListWidget* contents_;
     QTextBrowser* page_;
     int language_ = 0;

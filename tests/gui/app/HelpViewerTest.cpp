@@ -3,8 +3,10 @@
 #include "core/app/Control.h"
 #include "gui/app/HelpViewer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QResource>
@@ -12,7 +14,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <algorithm>
 
 namespace norvak::gui::test {
 namespace {
@@ -75,6 +77,8 @@ TEST_F(HelpViewerTest, ATopicOpensThePageOfTheInterfaceLanguage)
          "Sommaire", "Aide de NORVAK"},
         {kCatalan, HelpTopic::kRoadArrangement, ":/help/NORVAK-cat/IDH_DEFZONAS_VIA.html",
          "Disposicions regulars (enllumenat viari)", "Contingut", "Ajuda de NORVAK"},
+        {kCatalan, "IDH_LINEAS", ":/help/NORVAK-cat/IDH_LINEAS.html", "Línies elèctriques", "Contingut",
+         "Ajuda de NORVAK"},
         {kCatalan, "", ":/help/NORVAK-cat/index.html", "Ajuda de NORVAK", "Contingut", "Ajuda de NORVAK"},
         {kFrench, "", ":/help/NORVAK-fr/index.html", "Aide de NORVAK", "Sommaire", "Aide de NORVAK"},
         {kFrench, HelpTopic::kAreaResults, ":/help/NORVAK-fr/IDH_FORMRESULTADOS_EXT.html",
@@ -99,6 +103,27 @@ TEST_F(HelpViewerTest, ATopicOpensThePageOfTheInterfaceLanguage)
             EXPECT_EQ(currentContentsItem(viewer), QString::fromUtf8(c.heading));
         }
         EXPECT_EQ(viewer.windowTitle(), QString::fromUtf8(c.windowTitle));
+    }
+}
+
+TEST_F(HelpViewerTest, TheContentsListShowsItsLongestTitleWhole)
+{
+    for (const int language : {kFrench, kCatalan, kSpanish}) {
+        SCOPED_TRACE(HelpFileFor(language));
+        SetInterfaceLanguage(language);
+        HelpViewer viewer;
+        viewer.showContents();
+        viewer.show();
+        QApplication::processEvents();
+        const auto* contents = viewer.findChild<QListWidget*>();
+        const QFontMetrics metrics(contents->font());
+        int longest = 0;
+        for (int row = 0; row < contents->count(); ++row) {
+            longest = std::max(longest, metrics.horizontalAdvance(contents->item(row)->text()));
+        }
+        EXPECT_LT(longest, contents->viewport()->width());
+        // The page keeps the larger part of the window.
+        EXPECT_GT(viewer.findChild<QTextBrowser*>()->width(), contents->width());
     }
 }
 
