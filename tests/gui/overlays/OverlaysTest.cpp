@@ -236,11 +236,12 @@ TEST(Overlays, ValuesAndLabelsTakeTheSizeOfTheSettingWithAHalo)
     }
 }
 
-// The levels of the scene's range (1 to 28.23 lx) and the scale's colour of each.
+// The levels of the scene's range (1 to 28.23 lx: a step of 5 gives five inside it) and
+// the scale's colour of each.
 std::vector<Colour> levelColours()
 {
     std::vector<Colour> colours;
-    for (const float level : {25.0f, 20.0f, 15.0f, 10.0f, 8.0f, 6.0f, 4.0f, 2.0f}) {
+    for (const float level : {25.0f, 20.0f, 15.0f, 10.0f, 5.0f}) {
         colours.push_back(scaleColour((level - 1) / 27.23f));
     }
     return colours;
@@ -291,7 +292,7 @@ TEST(Overlays, ScaleGradientWithDarkIsolinesAndTheLegendInTheCorner)
     const auto has = [&](const std::string& text) {
         return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
     };
-    for (const char* text : {"lx", "1", "28", "4", "8", "15", "25"}) {
+    for (const char* text : {"lx", "1", "28", "5", "10", "15", "20", "25"}) {
         EXPECT_TRUE(has(text)) << text;
     }
     // The legend comes last: its bands are the last filled rectangles.
