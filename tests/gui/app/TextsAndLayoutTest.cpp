@@ -335,8 +335,10 @@ TEST_F(TextsAndLayoutTest, OptionsListsShowTheirLongestItemAndTheWheelChoice)
         QComboBox* list = options.colouringList();
         // The widest item, "Escala de colors (amb llegenda)", fits in the closed list.
         needed = list->fontMetrics().horizontalAdvance(list->itemText(0));
+        // Measured at the size the layout gives the list (its page may not be shown).
         QStyleOptionComboBox opt;
         opt.initFrom(list);
+        opt.rect = QRect(QPoint(), list->sizeHint());
         room = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list).width();
         checked = options.wheelBox()->isChecked();
         wheel = options.wheelBox()->text();
