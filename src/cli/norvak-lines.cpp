@@ -1,6 +1,7 @@
 // Batch voltage-drop calculation of a circuit file: for every branch, the circuit
 // name, the table of its sections and the final drop.
 #include "core/app/Control.h"
+#include "core/app/Datos.h"
 #include "core/app/StandardOutput.h"
 #include "core/lines/LinFile.h"
 #include "core/lines/Linaux.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <string>
 #include <string_view>
@@ -17,7 +19,9 @@ using namespace norvak;
 
 namespace {
 
-constexpr const char* kUsage = "usage: norvak-lines FILE.lin [--lang es|en|ca|fr] [--mode check|sections]\n";
+constexpr const char* kUsage =
+    "usage: norvak-lines FILE.lin [--lang es|en|ca|fr] [--mode check|sections]\n"
+    "  --lang  language of the tables (default: the settings' interface language)\n";
 
 // Text ids of the labels printed.
 constexpr int kCabinetLabel = 2304;   // "Centro de mando"
@@ -64,10 +68,21 @@ void printTable(const Mainlineas& calc)
 
 namespace {
 
+// The settings' interface language, read as the desktop program reads it.
+int settingsLanguage()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string dir = ec ? std::string(".") : exe.parent_path().string();
+    const TDatos datos((std::filesystem::path(dir) / "norvak").string());
+    return datos.language;
+}
+
 int run(int argc, char** argv)
 {
     std::string file;
     std::string mode;
+    int language = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -91,7 +106,7 @@ int run(int argc, char** argv)
             if (found == std::end(codes)) {
                 return usageError();
             }
-            SetInterfaceLanguage(static_cast<int>(found - std::begin(codes)) + kSpanish);
+            language = static_cast<int>(found - std::begin(codes)) + kSpanish;
         } else if (arg.starts_with("-") || !file.empty()) {
             return usageError();
         } else {
@@ -101,6 +116,7 @@ int run(int argc, char** argv)
     if (file.empty()) {
         return usageError();
     }
+    SetInterfaceLanguage(language != 0 ? language : settingsLanguage());
 
     Linaux circuit;
     std::string message;

@@ -174,7 +174,10 @@ void TDatos::SetLanguage(int code)
 void TDatos::ReadSettings()
 {
     IniFile ini;
-    ini.load(SettingsPath()); // a file that cannot be read leaves the document empty
+    // A file that cannot be read leaves the document empty.
+    std::error_code missing;
+    const bool existing = fs::exists(SettingsPath(), missing);
+    ini.load(SettingsPath());
     SetLanguage(static_cast<int>(ini.readInteger(kMain, "Idioma", kSpanish)));
     catalogueAlias = ini.readString(kMain, kAliasKey, "KARO");
     cataloguePassword = ini.readString(kMain, kPasswordKey, "quelvito");
@@ -202,6 +205,8 @@ void TDatos::ReadSettings()
     drawing.colouring =
         static_cast<ResultColouring>(std::clamp<long long>(ini.readInteger(kDrawing, "Degradado", 0), 0, 1));
     drawing.legend = ini.readInteger(kDrawing, "Leyenda", 1) != 0;
+    wheelForwardZoomsIn = ini.readInteger(kDrawing, "RuedaAcerca", existing ? 0 : 1) != 0;
+    lastDir = WithSlashes(ini.readString(kDirectories, "Ultima", ""));
     windowGeometry = ini.readString(kWindow, "Principal", "");
 
     // The list never holds more than the recent-file menu shows.
@@ -232,6 +237,10 @@ bool TDatos::WriteSettings(std::string* error)
     ini.writeInteger(kDrawing, "TamanoTextos", static_cast<int>(drawing.labelSize));
     ini.writeInteger(kDrawing, "Degradado", static_cast<int>(drawing.colouring));
     ini.writeInteger(kDrawing, "Leyenda", drawing.legend ? 1 : 0);
+    ini.writeInteger(kDrawing, "RuedaAcerca", wheelForwardZoomsIn ? 1 : 0);
+    if (!lastDir.empty()) {
+        ini.writeString(kDirectories, "Ultima", lastDir);
+    }
     if (!windowGeometry.empty()) {
         ini.writeString(kWindow, "Principal", windowGeometry);
     }
@@ -250,6 +259,29 @@ bool TDatos::WriteSettings(std::string* error)
     std::error_code ec;
     fs::create_directories(configDir_, ec);
     return ini.save(fallback, error);
+}
+
+std::string TDatos::StartFolder() const
+{
+    std::error_code ec;
+    if (!currentFile.empty()) {
+        const fs::path folder = fs::path(currentFile).parent_path();
+        if (!folder.empty() && fs::is_directory(folder, ec)) {
+            return withTrailingSlash(folder.generic_string());
+        }
+    }
+    if (!lastDir.empty() && fs::is_directory(lastDir, ec)) {
+        return lastDir;
+    }
+    return projectsDir;
+}
+
+void TDatos::RememberFolder(const std::string& file)
+{
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty()) {
+        lastDir = withTrailingSlash(WithSlashes(folder.generic_string()));
+    }
 }
 
 void TDatos::ResetProjectData()

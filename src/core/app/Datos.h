@@ -86,6 +86,11 @@ public:
     void PushRecentFile(const std::string& path);
 
     const std::string& ProgramDir() const { return programDir_; }
+    // The folder a file dialog starts in: the current project's folder, else the folder
+    // a file was last opened or saved in, else projectsDir (each only when it exists).
+    std::string StartFolder() const;
+    // A file was just opened or saved: its folder is the last one used.
+    void RememberFolder(const std::string& file);
     // The file ReadSettings read from (or would have) and WriteSettings writes to.
     std::string SettingsPath() const;
 
@@ -102,6 +107,13 @@ public:
     // How results are drawn (section "Dibujo"): the size of values and labels, the
     // colouring of the gradient and the 3-D mesh, and the legend beside them.
     ResultDrawing drawing;
+    // The wheel turned forward (away from the user) zooms in (section "Dibujo", key
+    // "RuedaAcerca"). Settings written before the choice existed keep the wheel as it
+    // was (forward zooms out); new settings zoom in, as common drawing tools do.
+    bool wheelForwardZoomsIn = true;
+    // The folder a file was last opened or saved in ("Directorios", "Ultima"): file
+    // dialogs start in the project's folder, else here, else in projectsDir.
+    std::string lastDir;
     // The main window's place and size as the window system saves them, hexadecimal
     // (section "Ventana", key "Principal"); empty until the window was closed once.
     std::string windowGeometry;

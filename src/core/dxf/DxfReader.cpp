@@ -14,11 +14,15 @@ namespace norvak {
 
 namespace {
 
-constexpr int kTextCannotOpen = 1012;
+constexpr int kTextCannotOpen = 1012; // "No se ha podido abrir el archivo "
+constexpr int kTextCannotRead = 7119; // "No se ha podido leer el dibujo "
 
 std::string failureText(const std::string& fileName, const dxf::DxfFailure& failure)
 {
-    std::string message = TextOf(kTextCannotOpen) + fileName;
+    // A file that opened but holds no drawing this reader takes is not said to be
+    // unopenable.
+    const int head = failure.reason == dxf::DxfReason::kNoFile ? kTextCannotOpen : kTextCannotRead;
+    std::string message = TextOf(head) + fileName;
     if (failure.line > 0) {
         message += ":" + std::to_string(failure.line);
     }

@@ -93,6 +93,7 @@ void DxfSelection::activate(const TSuperficie& surface)
     scale_ = surface.dxfScale > 0 ? surface.dxfScale : 0;
     ownColours_ = surface.dxfOwnColours;
     removed_ = false;
+    browseFailed_ = false;
     scaleValid_ = true;
     if (surface.dxf.drawing && surface.dxf.name == surface.dxfFile) {
         base_ = drawing_ = surface.dxf.drawing;
@@ -113,6 +114,8 @@ void DxfSelection::activate(const TSuperficie& surface)
 
 void DxfSelection::browse(const std::string& path)
 {
+    // A drawing moved or saved again keeps the layers chosen before that it still has.
+    const std::vector<std::string> before = chosen_;
     file_ = path;
     available_.clear();
     chosen_.clear();
@@ -123,11 +126,15 @@ void DxfSelection::browse(const std::string& path)
     if (!path.empty()) {
         load(path, 0);
     }
+    browseFailed_ = !path.empty() && !base_;
     if (base_) {
         for (const DxfLayer& layer : base_->layers) {
-            available_.push_back(layer.name);
+            const bool kept = std::any_of(before.begin(), before.end(),
+                                          [&](const std::string& c) { return sameNoCase(c, layer.name); });
+            (kept ? chosen_ : available_).push_back(layer.name);
         }
         sortNoCase(available_);
+        sortNoCase(chosen_);
     }
     showScale(InterfaceLanguage());
 }
@@ -169,6 +176,7 @@ void DxfSelection::remove()
     scale_ = 0;
     scaleValid_ = true;
     removed_ = true;
+    browseFailed_ = false;
     showScale(InterfaceLanguage());
 }
 
@@ -239,6 +247,11 @@ std::string DxfSelection::dimensions(int language) const
 DxfAcceptance DxfSelection::accept(TEstudio& study) const
 {
     DxfAcceptance out;
+    // A chosen file that could not be read never replaces the study's background.
+    if (browseFailed_) {
+        out.message = problem_;
+        return out;
+    }
     if (!file_.empty() && !scaleValid_) {
         out.message = TextOf(kTextBadScale);
         return out;

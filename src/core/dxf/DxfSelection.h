@@ -4,7 +4,10 @@
 // - Opening shows the study's file and its chosen layers; the other layers of the
 //   drawing are available. A study whose file cannot be read shows the path with the
 //   reason and keeps its chosen layers.
-// - Choosing a file empties both lists and makes all its layers available.
+// - Choosing a file offers all its layers; the layers chosen before stay chosen where
+//   the new file has them (a drawing moved or saved again keeps its choice).
+// - OK is refused while the chosen file could not be read: the study keeps its
+//   background.
 // - Both lists are sorted without regard to case; moves keep them sorted.
 // - The scale (metres per drawing unit) starts from the file's units; the user may
 //   pick other units or type a scale. Only a scale that differs from the file's is
@@ -109,6 +112,7 @@ private:
     std::string scaleText_;
     bool ownColours_ = false;
     bool removed_ = false;
+    bool browseFailed_ = false; // the file chosen with "Examinar..." could not be read
 };
 
 } // namespace norvak

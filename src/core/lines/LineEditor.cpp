@@ -135,9 +135,8 @@ bool TramoDialogState::store(Linaux& circuit) const
         return false;
     }
     const int direction = showDirection_ ? dir : circuit.tramo(k_).Dir;
-    // A section not asked keeps what the element held.
-    const double section = showSection_ ? LeadingNumber(seccion) : circuit.tramo(k_).Seccion;
-    circuit.updateElement(k_, LeadingNumber(longitud), LeadingNumber(potencia), section, direction);
+    circuit.updateElement(k_, LeadingNumber(longitud), LeadingNumber(potencia), LeadingNumber(seccion),
+                          direction);
     return true;
 }
 

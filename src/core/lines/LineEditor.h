@@ -173,8 +173,12 @@ public:
     void endOutsideEdit();
 
     // The circuit differs from the one last read, saved or started new (an undo back
-    // to that circuit makes it unchanged again).
-    bool modified() const { return state_ != saved_; }
+    // to that circuit makes it unchanged again). Settings changed while there is no
+    // element, before or after, lose nothing worth a question.
+    bool modified() const
+    {
+        return state_ != saved_ && (circuit_.NT() > 0 || savedSnapshot_.circuit.NT() > 0);
+    }
     // Drops the changes made since then: the circuit read, saved or started last comes
     // back (as a step that can be undone).
     void discardChanges();

@@ -940,6 +940,8 @@ StudyFileContext studyFileContextOf(const TDatos& datos)
     context.pavementsDir = datos.pavementsDir;
     context.luminairesDir = datos.luminairesDir;
     context.owner = datos.company.shortName;
+    context.lumiTable = datos.luminaireTable;
+    context.lampTable = datos.lampTable;
     context.colours = datos.colours;
     context.loadDxf = [](TEstudio& study, const std::string&, std::string& reason) {
         return loadStudyBackground(study.superficie, reason);
@@ -987,6 +989,8 @@ StudyReadResult readStudyFile(const std::string& path, const StudyFileContext& c
     Catalogue catalogue;
     CatalogueConfig config;
     config.directory = context.luminairesDir;
+    config.lumiTable = context.lumiTable;
+    config.lampTable = context.lampTable;
     catalogue.open(config, result.catalogueError);
 
     StudyTextReader file(decodeFileText(bytes), path);

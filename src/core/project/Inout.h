@@ -53,6 +53,10 @@ struct StudyFileContext
     std::string pavementsDir;             // road-surface tables "R1.TAB".., ending with "/"
     std::string luminairesDir;            // catalogue tables and photometric files, ending with "/"
     std::string owner;                    // owner tag the photometric files must carry
+    // The catalogue tables of the interface language ("LUMI-EN.DB"...), so that the
+    // luminaire and lamp texts of a study read back follow the language.
+    std::string lumiTable = "LUMI.DB";
+    std::string lampTable = "LAMP.DB";
     RoadClassification classification;    // for the zones' required values
     ColourSet colours = defaultColours(); // every zone of a new study starts with these
     // Loads the DXF background named in a study (may be empty, in which case the

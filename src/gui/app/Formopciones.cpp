@@ -36,6 +36,7 @@ constexpr int kTextLabelSizes = 5126; // small, normal, large
 constexpr int kTextColouring = 5129;
 constexpr int kTextColourings = 5130; // colour scale, zone shades
 constexpr int kTextLegend = 5132;
+constexpr int kTextWheel = 7117; // "Zoom in with the wheel turned forward"
 
 struct DirectoryField
 {
@@ -233,12 +234,20 @@ TformOpc::TformOpc(QWidget* parent)
     legend_ = new QCheckBox(resultsGroup);
     legend_->setObjectName("chkLeyenda");
     setTag(legend_, kTextLegend);
+    wheel_ = new QCheckBox(resultsGroup);
+    wheel_->setObjectName("chkRuedaAcerca");
+    setTag(wheel_, kTextWheel);
+    // The lists are filled when the dialog is shown, in its language: they take the
+    // width of their longest item then, never a narrower one measured before.
+    labelSizes_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    colourings_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* resultsLayout = new QGridLayout(resultsGroup);
     resultsLayout->addWidget(sizeLabel, 0, 0);
     resultsLayout->addWidget(labelSizes_, 0, 1);
     resultsLayout->addWidget(colouringLabel, 1, 0);
     resultsLayout->addWidget(colourings_, 1, 1);
     resultsLayout->addWidget(legend_, 2, 0, 1, 2);
+    resultsLayout->addWidget(wheel_, 3, 0, 1, 2);
     resultsLayout->setColumnStretch(1, 1);
 
     auto* miscLayout = new QVBoxLayout(misc);
@@ -279,6 +288,7 @@ void TformOpc::reload()
     colourings_->addItems({Text(kTextColourings), Text(kTextColourings + 1)});
     colourings_->setCurrentIndex(static_cast<int>(datos.drawing.colouring));
     legend_->setChecked(datos.drawing.legend);
+    wheel_->setChecked(datos.wheelForwardZoomsIn);
     colours_ = datos.colours;
     colourList_->clear();
     colourList_->addItems(ColourItemTexts());
@@ -345,6 +355,7 @@ bool TformOpc::store()
     datos.drawing.labelSize = static_cast<LabelSize>(std::max(labelSizes_->currentIndex(), 0));
     datos.drawing.colouring = static_cast<ResultColouring>(std::max(colourings_->currentIndex(), 0));
     datos.drawing.legend = legend_->isChecked();
+    datos.wheelForwardZoomsIn = wheel_->isChecked();
     if (activeStudy_ != nullptr) {
         activeStudy_->zonas.colSelected = colours_[kColZonasSelec];
     }

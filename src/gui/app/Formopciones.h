@@ -63,6 +63,7 @@ public:
     QComboBox* labelSizeList() const { return labelSizes_; }
     QComboBox* colouringList() const { return colourings_; }
     QCheckBox* legendBox() const { return legend_; }
+    QCheckBox* wheelBox() const { return wheel_; }
     const ColourSet& workingColours() const { return colours_; }
 
 public slots:
@@ -91,6 +92,7 @@ private:
     QComboBox* labelSizes_ = nullptr;
     QComboBox* colourings_ = nullptr;
     QCheckBox* legend_ = nullptr;
+    QCheckBox* wheel_ = nullptr;
     ColourSet colours_{};
     TEstudio* activeStudy_ = nullptr;
 };

@@ -875,6 +875,8 @@ void TfrmPrincipal::btDXFClick()
         const DxfAcceptance& outcome = dxf_->outcome();
         if (outcome.changed) {
             TDatos::Instance().modified = true;
+            // Inserting, changing or removing the background is one step of the history.
+            activeStudy_->recordStep();
         }
         // A drawing of more than 30 grid steps would bury the views under grid dots.
         if (outcome.largeDrawing) {
@@ -1439,6 +1441,11 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event)
     // Closing by the window's own close box asks about unsaved changes like Exit
     // (after Exit the project is already closed and nothing is asked again).
     if (calculating_ || !saveChangesPrompt()) {
+        event->ignore();
+        return;
+    }
+    // An unsaved circuit of the line editor is asked about too.
+    if (linForm_ != nullptr && !linForm_->confirmDropCircuit()) {
         event->ignore();
         return;
     }

@@ -328,6 +328,15 @@ void TfrmPtoLuz::done(int result)
         QDialog::done(QDialog::Rejected);
         return;
     }
+    // A point typed far outside the drawing area is asked about before it is placed.
+    if (const std::string question = state_.placementQuestion(); !question.empty() &&
+        PromptService::ask(kAppTitle, qs(question), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
+            QMessageBox::Yes) {
+        accepted_ = false;
+        field(T::X)->setFocus();
+        field(T::X)->selectAll();
+        return;
+    }
     const TDatos& datos = TDatos::Instance();
     CatalogueCodeCheck catalogue(catalogueConfigOf(datos));
     LightPointChecks checks;

@@ -198,6 +198,17 @@ void TfrmZonasExt::build()
     mg->addWidget(UnitLabel(gbMalla_, "Y:"), 0, 3);
     mg->addWidget(edit(gbMalla_, "aoEditInterDistY", F::GridSpacingY, 45), 0, 4);
     mg->addWidget(UnitLabel(gbMalla_, "m"), 0, 5);
+    // The spacing the calculation will use, and a warning when the drawing area cuts
+    // the zone or makes its grid coarser than typed.
+    effective_ = new QLabel(gbMalla_);
+    effective_->setObjectName("lblInterDistEfectiva");
+    mg->addWidget(effective_, 0, 6);
+    gridWarning_ = new QLabel(gbMalla_);
+    gridWarning_->setObjectName("lblAvisoMalla");
+    gridWarning_->setWordWrap(true);
+    gridWarning_->setStyleSheet("color: #b00000");
+    gridWarning_->setMinimumWidth(260);
+    mg->addWidget(gridWarning_, 2, 0, 1, 7);
     mg->addWidget(TaggedLabel(gbMalla_, "lblNumPuntos", 318), 1, 0);
     mg->addWidget(UnitLabel(gbMalla_, "X:"), 1, 1);
     mg->addWidget(nx_, 1, 2);
@@ -324,6 +335,10 @@ void TfrmZonasExt::sync()
     pavimento_->setCurrentIndex(pavimento_->findText(qs(s.field(F::Surface).value())));
     nx_->setText(qs(s.field(F::GridPointsX).shown));
     ny_->setText(qs(s.field(F::GridPointsY).shown));
+    effective_->setText(qs(s.effectiveSpacingText()));
+    const QString warning = qs(s.gridWarning());
+    gridWarning_->setText(warning);
+    gridWarning_->setVisible(!warning.isEmpty());
     chkCalcular_->setChecked(s.calculate());
     rbXInfinito_->setChecked(s.alongX());
     rbXValor_->setChecked(!s.alongX());

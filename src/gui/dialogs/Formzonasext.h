@@ -56,6 +56,8 @@ public:
     QTabBar* tabs() const { return tabs_; }
     QLineEdit* field(ExteriorField f) const;
     QLabel* gridPoints(bool alongX) const { return alongX ? nx_ : ny_; }
+    QLabel* effectiveSpacing() const { return effective_; }
+    QLabel* gridWarning() const { return gridWarning_; }
     QComboBox* surfaceList() const { return pavimento_; }
     QComboBox* colourList() const { return colores_; }
     QCheckBox* calculateBox() const { return chkCalcular_; }
@@ -101,6 +103,8 @@ private:
     std::map<ExteriorField, QLineEdit*> fields_;
     QLabel* nx_ = nullptr;
     QLabel* ny_ = nullptr;
+    QLabel* effective_ = nullptr;
+    QLabel* gridWarning_ = nullptr;
     QComboBox* pavimento_ = nullptr;
     QComboBox* colores_ = nullptr;
     QCheckBox* chkCalcular_ = nullptr;

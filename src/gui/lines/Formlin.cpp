@@ -42,6 +42,7 @@ constexpr int kPendingHint = 5913;     // click the element the pending one join
 constexpr int kCircuitFiles = 5914;    // file-dialog filter name
 constexpr int kPdfFiles = 5915;        // file-dialog filter name
 constexpr int kPdfNotWritten = 5916;   // the PDF file could not be written
+constexpr int kSaveCircuit = 7100;     // the circuit has unsaved changes: save them?
 constexpr const char* kHelpTopic = "IDH_LINEAS";
 
 // The toolbar: object name, icon, hint text id, handler.
@@ -143,7 +144,9 @@ TLinForm::TLinForm(QWidget* parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, c.handler);
     }
     action("DeshacerBtn")->setShortcut(QKeySequence::Undo);
-    action("RehacerBtn")->setShortcut(QKeySequence::Redo);
+    // Redo answers the same keys as in the study window.
+    action("RehacerBtn")->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     action("SalvarBtn")->setShortcut(QKeySequence::Save);
     action("AbrirBtn")->setShortcut(QKeySequence::Open);
     action("ImprimirBtn")->setShortcut(QKeySequence::Print);
@@ -227,10 +230,42 @@ void TLinForm::changed()
         status = status.isEmpty() ? file : file + QStringLiteral("  \u2014  ") + status;
     }
     status_->setText(status);
-    setWindowTitle(editor_.fileName().empty()
-                       ? Text(kCaption)
-                       : Text(kCaption) + QStringLiteral(" - ") +
-                             QFileInfo(QString::fromStdString(editor_.fileName())).fileName());
+    QString title = Text(kCaption);
+    if (!editor_.fileName().empty()) {
+        title += QStringLiteral(" - ") + QFileInfo(QString::fromStdString(editor_.fileName())).fileName();
+    }
+    // Unsaved changes are marked as the study windows mark them.
+    if (editor_.modified()) {
+        title += QStringLiteral(" *");
+    }
+    setWindowTitle(title);
+}
+
+bool TLinForm::confirmDropCircuit()
+{
+    if (!editor_.modified()) {
+        return true;
+    }
+    switch (PromptService::ask(kCompanyShortName, Text(kSaveCircuit),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question)) {
+    case QMessageBox::Yes:
+        SalvarBtnClick();
+        return !editor_.modified();
+    case QMessageBox::No:
+        editor_.discardChanges();
+        changed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TLinForm::done(int result)
+{
+    if (!confirmDropCircuit()) {
+        return;
+    }
+    QDialog::done(result);
 }
 
 void TLinForm::warn(const std::string& message)
@@ -243,6 +278,9 @@ void TLinForm::warn(const std::string& message)
 
 void TLinForm::NuevoBtnClick()
 {
+    if (!confirmDropCircuit()) {
+        return;
+    }
     editor_.newCircuit();
     changed();
     PreVisBtnClick();
@@ -250,14 +288,18 @@ void TLinForm::NuevoBtnClick()
 
 void TLinForm::AbrirBtnClick()
 {
+    if (!confirmDropCircuit()) {
+        return;
+    }
     FileQuestion question;
     question.filter = circuitFilter();
     question.defaultSuffix = QStringLiteral("lin");
-    question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
+    question.directory = QString::fromStdString(TDatos::Instance().StartFolder());
     const QString path = PromptService::askOpenFile(question);
     if (path.isEmpty()) {
         return;
     }
+    TDatos::Instance().RememberFolder(path.toStdString());
     std::string message;
     if (!editor_.open(path.toStdString(), &message)) {
         warn(message);
@@ -284,11 +326,12 @@ void TLinForm::SalvarComoBtnClick()
     question.filter = circuitFilter();
     question.defaultSuffix = QStringLiteral("lin");
     question.fileName = QString::fromStdString(editor_.fileName());
-    question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
+    question.directory = QString::fromStdString(TDatos::Instance().StartFolder());
     const QString path = askFileToWrite(question);
     if (path.isEmpty()) {
         return;
     }
+    TDatos::Instance().RememberFolder(path.toStdString());
     saveTo(path);
 }
 
@@ -327,6 +370,7 @@ void TLinForm::PdfBtnClick()
     FileQuestion question;
     question.filter = Text(kPdfFiles) + QStringLiteral(" (*.pdf *.PDF)");
     question.defaultSuffix = QStringLiteral("pdf");
+    question.directory = QString::fromStdString(TDatos::Instance().StartFolder());
     if (!editor_.fileName().empty()) {
         QFileInfo lin(QString::fromStdString(editor_.fileName()));
         question.fileName = lin.path() + '/' + lin.completeBaseName() + QStringLiteral(".pdf");
@@ -335,6 +379,7 @@ void TLinForm::PdfBtnClick()
     if (path.isEmpty()) {
         return;
     }
+    TDatos::Instance().RememberFolder(path.toStdString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool written = false;
     std::string message;

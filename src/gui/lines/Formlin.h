@@ -40,6 +40,12 @@ public:
     TMainLin& mainLin() { return *mainLin_; }
     QAction* action(const char* name) const;
 
+    // The circuit may be dropped: it holds no unsaved change, or the user saved it or
+    // chose to discard it (the circuit last read, saved or started then comes back).
+    // False when the user cancelled or the save failed. Asked before the editor
+    // closes, before New and Open, and by the main window before the program quits.
+    bool confirmDropCircuit();
+
 public slots:
     void NuevoBtnClick();
     void AbrirBtnClick();
@@ -57,6 +63,9 @@ public slots:
     void RehacerBtnClick();
     // A press on the drawing surface at (x, y), surface pixels.
     void ImagenMouseDown(int x, int y, bool rightButton);
+
+    // Closing by any way (Exit, the close box, Escape) asks about unsaved changes.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

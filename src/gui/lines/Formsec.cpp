@@ -9,6 +9,7 @@
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,19 @@ TfrmSeccion::TfrmSeccion(QWidget* parent) : QDialog(parent)
     setTag(no_, 2404);
     connect(si_, &QRadioButton::toggled, this, &TfrmSeccion::choiceChanged);
 
+    // How the automatic sections are chosen.
+    sizingLabel_ = new QLabel(this);
+    setTag(sizingLabel_, 7107);
+    leastCopper_ = new QRadioButton(this);
+    leastCopper_->setObjectName("RadioButtonMinimoCobre");
+    setTag(leastCopper_, 7108);
+    equalShare_ = new QRadioButton(this);
+    equalShare_->setObjectName("RadioButtonReparto");
+    setTag(equalShare_, 7109);
+    auto* sizingGroup = new QButtonGroup(this); // apart from the Si / No pair
+    sizingGroup->addButton(leastCopper_);
+    sizingGroup->addButton(equalShare_);
+
     dropLabel_ = new QLabel(this);
     setTag(dropLabel_, 2405);
     editV_ = new QLineEdit(this);
@@ -53,6 +67,12 @@ TfrmSeccion::TfrmSeccion(QWidget* parent) : QDialog(parent)
     choices->addWidget(si_);
     choices->addWidget(no_);
     choices->addStretch(1);
+    auto* sizing = new QHBoxLayout;
+    sizing->addSpacing(20);
+    sizing->addWidget(sizingLabel_);
+    sizing->addWidget(leastCopper_);
+    sizing->addWidget(equalShare_);
+    sizing->addStretch(1);
     auto* drop = new QHBoxLayout;
     drop->addWidget(dropLabel_);
     drop->addWidget(editV_);
@@ -64,6 +84,7 @@ TfrmSeccion::TfrmSeccion(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addLayout(choices);
+    layout->addLayout(sizing);
     layout->addLayout(drop);
     layout->addWidget(lsub_);
     layout->addLayout(buttons);
@@ -77,15 +98,18 @@ void TfrmSeccion::load(LineParams& params)
     (params.CalcSecAut ? si_ : no_)->setChecked(true);
     editV_->setText(QString::fromStdString(FormatGeneral(params.MaxcaidaV * 100, InterfaceLanguage())));
     lsub_->setChecked(params.LSub);
+    (params.Sizing == LineSizing::LeastCopper ? leastCopper_ : equalShare_)->setChecked(true);
     choiceChanged();
 }
 
 void TfrmSeccion::choiceChanged()
 {
+    // The allowed drop stays visible without automatic sections: every branch is still
+    // judged against it.
     const bool automatic = si_->isChecked();
-    dropLabel_->setVisible(automatic);
-    editV_->setVisible(automatic);
-    percent_->setVisible(automatic);
+    sizingLabel_->setVisible(automatic);
+    leastCopper_->setVisible(automatic);
+    equalShare_->setVisible(automatic);
 }
 
 void TfrmSeccion::BitBtn1Click()
@@ -95,15 +119,14 @@ void TfrmSeccion::BitBtn1Click()
         return;
     }
     double percent = 0;
-    if (si_->isChecked() && !TryParseDouble(editV_->text().toStdString(), percent)) {
-        PromptService::ask(kCompanyShortName, Text(LineText::kNotANumber));
+    if (!TryParseDouble(editV_->text().toStdString(), percent)) {
+        PromptService::ask(kCompanyShortName, Text(2405) + QStringLiteral(": ") + Text(LineText::kNotANumber));
         editV_->setFocus();
         return;
     }
     params_->CalcSecAut = si_->isChecked();
-    if (si_->isChecked()) {
-        params_->setAllowedDropPercent(percent);
-    }
+    params_->Sizing = leastCopper_->isChecked() ? LineSizing::LeastCopper : LineSizing::EqualShare;
+    params_->setAllowedDropPercent(percent);
     params_->LSub = lsub_->isChecked();
     accept();
 }

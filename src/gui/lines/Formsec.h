@@ -1,6 +1,7 @@
 // The calculation-type dialog of the electrical-line tool: automatic choice of cable
-// sections or not, the allowed voltage drop (asked only for the automatic choice) and
-// whether the line is underground.
+// sections or not, and how they are chosen (least copper or an equal share of the
+// drop), the allowed voltage drop (asked in both cases, since every branch is judged
+// against it) and whether the line is underground.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,8 @@ public:
     QRadioButton* no() const { return no_; }
     QLineEdit* editV() const { return editV_; }
     QCheckBox* lsub() const { return lsub_; }
+    QRadioButton* leastCopper() const { return leastCopper_; }
+    QRadioButton* equalShare() const { return equalShare_; }
 
 public slots:
     // Stores the three choices and closes; an allowed drop that is not a number is
@@ -46,6 +49,9 @@ private:
     QLineEdit* editV_;
     QLabel* percent_;
     QCheckBox* lsub_;
+    QLabel* sizingLabel_;
+    QRadioButton* leastCopper_;
+    QRadioButton* equalShare_;
 };
 
 } // namespace norvak::gui

@@ -29,6 +29,10 @@ constexpr int kCircuit = 2305;     // "Circuito"
 constexpr int kRows = 2302;        // "Nº Tramos"
 constexpr int kFinalDrop = 2322;   // "CAIDA DE TENSIÓN FINAL"
 constexpr int kSchemeTitle = 2412; // "ESQUEMA ELÉCTRICO"
+constexpr int kAllowedDrop = 2405; // "Caida de Tensión permitida"
+constexpr int kSizing = 7107;      // "Dimensionado"
+constexpr int kInstallation = 7111; // "Instalación"
+constexpr int kResult = 7114;      // "Resultado"
 constexpr double kBottomGap = 2;   // mm kept free above the footer
 constexpr int kLegendRoom = 170;   // drawing pixels the legend takes at the right
 constexpr double kCellPadding = 2; // mm a table column holds beyond its widest text
@@ -110,12 +114,17 @@ private:
         const std::string supply = number(U, 0) + " V - " + TextOf(p.Trifasico ? 2308 : 2309);
         double cosFi = 0;
         TryParseDouble(p.CosFi, cosFi);
-        const std::array<std::pair<int, std::string>, 5> header{{
+        // The sections were chosen (least copper or an equal share) or only checked.
+        const int sizing = !p.CalcSecAut ? 7110 : p.Sizing == LineSizing::LeastCopper ? 7108 : 7109;
+        const std::array<std::pair<int, std::string>, 8> header{{
             {kCabinet, circuit_.Cuadro.name},
             {kSupply, supply},
             {kConductor, TextOf(p.Cable ? 2311 : 2312)},
             {kLamps, TextOf(p.Lamp ? 2314 : 2315)},
             {kPowerFactor, number(cosFi, 2)},
+            {kInstallation, TextOf(p.LSub ? 7112 : 7113)},
+            {kAllowedDrop, allowedDrop() + " %"},
+            {kSizing, TextOf(sizing)},
         }};
         for (const auto& [label, value] : header) {
             labelled(TextOf(label), value, y_, 0, page_.width());
@@ -172,6 +181,8 @@ private:
         page_.setFont(fonts_.body);
     }
 
+    std::string allowedDrop() const { return number(circuit_.Params.MaxcaidaV * 100, 2); }
+
     void branch(int b)
     {
         calc_.setBranch(b);
@@ -179,7 +190,7 @@ private:
         const double step = lineHeight();
         // A block that does not fit below the previous one starts a page; one taller
         // than a page goes on over the next pages.
-        if (y_ + (rows + 5) * step > bottom() && !freshPage_) {
+        if (y_ + (rows + 6) * step > bottom() && !freshPage_) {
             startPage(true);
         }
         // Branch and circuit on the first line, so that a circuit name of any length
@@ -189,6 +200,9 @@ private:
         y_ += step;
         labelled(TextOf(kRows), number(rows, 0), y_, 0, 49);
         labelled(TextOf(kFinalDrop), calc_.finalDrop(), y_, 50, page_.width());
+        y_ += step;
+        labelled(TextOf(kResult), FormatText(calc_.branchMeets() ? 7104 : 7105, {allowedDrop()}), y_, 0,
+                 page_.width());
         y_ += step + 1;
         layColumns();
         rule();

@@ -74,8 +74,18 @@ std::string watts(double power)
 
 } // namespace
 
-void drawLineScheme(Canvas& canvas, const Linaux& circuit, double scale, ScreenPoint origin, int surfaceWidth)
+void drawLineScheme(Canvas& canvas, const Linaux& circuit, double scale, ScreenPoint origin, int surfaceWidth,
+                    int branch)
 {
+    std::vector<bool> onBranch(circuit.NT(), false);
+    if (branch >= 0 && branch < circuit.NRamales()) {
+        const TRamal& r = circuit.ramal(branch);
+        for (int j = 0; j < r.NTramos; ++j) {
+            if (r.T[j] >= 0 && r.T[j] < circuit.NT()) {
+                onBranch[r.T[j]] = true;
+            }
+        }
+    }
     const Scale sc(scale, origin);
     const CanvasPen savedPen = canvas.pen();
     const Colour savedBrush = canvas.brush();
@@ -106,7 +116,7 @@ void drawLineScheme(Canvas& canvas, const Linaux& circuit, double scale, ScreenP
         // The section leaves the node it starts from (from inside the cabinet for the
         // first one) and ends under the symbol at its far end.
         const int lead = k == 0 ? -2 : e.D / 2 - 2;
-        canvas.setPen({kSchemeSection, 1});
+        canvas.setPen(onBranch[k] ? CanvasPen{kSchemeBranch, 3} : CanvasPen{kSchemeSection, 1});
         canvas.line(sc.at(e.Posx + dir.x * lead, e.Posy + dir.y * lead), sc.at(e.PosCenx, e.PosCeny));
         drawNode(canvas, sc, e.PosCenx, e.PosCeny, e.D, e.Tipo == TTramo::kBox);
 

@@ -12,11 +12,13 @@ namespace norvak::gui {
 // Colours of the schematic.
 inline constexpr Colour kSchemeSection = 0xFF0000; // blue
 inline constexpr Colour kSchemeNode = 0x008000;    // green
+inline constexpr Colour kSchemeBranch = 0x0000FF;  // red: the branch the calculation shows
 
 // Draws `circuit` with every drawing coordinate multiplied by `scale` (truncated) and
 // moved by `origin` (device pixels). `surfaceWidth` is the width of the drawing
 // surface in drawing pixels (before scaling): the legend stands at its right edge.
+// The sections of branch `branch` (none when -1) are drawn red and thick.
 void drawLineScheme(Canvas& canvas, const Linaux& circuit, double scale, ScreenPoint origin,
-                    int surfaceWidth);
+                    int surfaceWidth, int branch = -1);
 
 } // namespace norvak::gui

@@ -1,9 +1,14 @@
 #include "gui/lines/MainLin.h"
 
 #include "core/app/Company.h"
+#include "core/app/Control.h"
+#include "core/app/Numbers.h"
+#include "core/lines/LineEditor.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
+#include "gui/lines/LineScheme.h"
+#include "gui/view/Canvas.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -12,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -60,6 +66,42 @@ QGroupBox* pair(int tag, QRadioButton* a, QRadioButton* b, QWidget* parent)
     layout->addWidget(b);
     return group;
 }
+
+// The circuit in small, fitted into the widget, with the branch the window shows in red.
+class BranchScheme : public QWidget
+{
+public:
+    BranchScheme(const Linaux& circuit, const Mainlineas& calc, QWidget* parent)
+        : QWidget(parent), circuit_(circuit), calc_(calc)
+    {
+        setObjectName("Esquema");
+        setMinimumSize(220, 140);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(palette().mid().color());
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (circuit_.NT() == 0) {
+            return;
+        }
+        // The legend needs about 150 drawing pixels beside the drawing.
+        const int legendRoom = 160;
+        const int w = LineExtentX(circuit_) + legendRoom + 20;
+        const int h = LineExtentY(circuit_) + 30;
+        const double scale = std::min({1.0, (width() - 8) / static_cast<double>(w),
+                                       (height() - 8) / static_cast<double>(h)});
+        QPainterCanvas canvas(painter);
+        drawLineScheme(canvas, circuit_, scale, {4, 4}, w - 20, calc_.currentBranch());
+    }
+
+private:
+    const Linaux& circuit_;
+    const Mainlineas& calc_;
+};
 
 } // namespace
 
@@ -135,8 +177,18 @@ TMainLin::TMainLin(Linaux& circuit, QWidget* parent) : QDialog(parent), circuit_
     bold.setBold(true);
     labelV_->setFont(bold);
 
-    auto* prev = button("TramoAntBtn", 2316, this);
-    auto* next = button("TramoSigBtn", 2317, this);
+    // The buttons step through the branches and say so.
+    auto* prev = prevBtn_ = button("TramoAntBtn", 7101, this);
+    auto* next = nextBtn_ = button("TramoSigBtn", 7102, this);
+    branchLabel_ = new QLabel(this);
+    branchLabel_->setObjectName("LabelRamal");
+    QFont branchFont = branchLabel_->font();
+    branchFont.setBold(true);
+    branchLabel_->setFont(branchFont);
+    verdict_ = new QLabel(this);
+    verdict_->setObjectName("LabelVeredicto");
+    verdict_->setFont(branchFont);
+    scheme_ = new BranchScheme(circuit_, calc_, this);
     calcBtn_ = button("CalcBtn", 2318, this);
     calcSecBtn_ = button("CalcSecBtn", 2319, this);
     auto* exit = button("SalirBtn", 2320, this);
@@ -175,10 +227,13 @@ TMainLin::TMainLin(Linaux& circuit, QWidget* parent) : QDialog(parent), circuit_
     auto* drop = new QHBoxLayout;
     drop->addWidget(tagged(2322, this));
     drop->addWidget(labelV_);
+    drop->addSpacing(16);
+    drop->addWidget(verdict_);
     drop->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(prev);
+    buttons->addWidget(branchLabel_);
     buttons->addWidget(next);
     buttons->addStretch(1);
     buttons->addWidget(calcBtn_);
@@ -188,10 +243,13 @@ TMainLin::TMainLin(Linaux& circuit, QWidget* parent) : QDialog(parent), circuit_
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addLayout(options);
-    layout->addWidget(grid_, 1);
+    auto* table = new QHBoxLayout;
+    table->addWidget(grid_, 3);
+    table->addWidget(scheme_, 2);
+    layout->addLayout(table, 1);
     layout->addLayout(drop);
     layout->addLayout(buttons);
-    resize(760, 520);
+    resize(980, 560);
 }
 
 void TMainLin::load()
@@ -252,6 +310,20 @@ void TMainLin::showTable()
         }
     }
     labelV_->setText(QString::fromStdString(calc_.finalDrop()));
+    const int branches = circuit_.NRamales();
+    branchLabel_->setText(hasBranch ? Text(7103).arg(b + 1).arg(branches) : QString());
+    prevBtn_->setEnabled(b > 0);
+    nextBtn_->setEnabled(b + 1 < branches);
+    if (hasBranch) {
+        const QString percent = QString::fromStdString(FormatNumber(circuit_.Params.MaxcaidaV * 100, 2,
+                                                                    InterfaceLanguage()));
+        const bool meets = calc_.branchMeets();
+        verdict_->setText(Text(meets ? 7104 : 7105).arg(percent));
+        verdict_->setStyleSheet(meets ? QStringLiteral("color: #006400;") : QStringLiteral("color: #c00000;"));
+    } else {
+        verdict_->clear();
+    }
+    scheme_->update();
     loading_ = false;
 }
 

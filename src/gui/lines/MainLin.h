@@ -1,6 +1,7 @@
 // The calculation window of the electrical-line tool: for one branch of the circuit at
-// a time, the table of its sections with currents and voltage drops and the final drop,
-// with the supply, conductor and lamp options. The numbers and rules are those of the
+// a time, the table of its sections with currents and voltage drops, the final drop and
+// whether it keeps within the allowed drop, with the supply, conductor and lamp
+// options, and a small scheme of the circuit with the branch shown in red. The numbers and rules are those of the
 // core's Mainlineas; the window shows its table and forwards the user's edits.
 #pragma once
 
@@ -42,6 +43,12 @@ public:
     QRadioButton* incand() const { return incand_; }
     QPushButton* calcBtn() const { return calcBtn_; }
     QPushButton* calcSecBtn() const { return calcSecBtn_; }
+    QPushButton* prevBtn() const { return prevBtn_; }
+    QPushButton* nextBtn() const { return nextBtn_; }
+    // "Branch 2 of 3" and the verdict of the branch shown.
+    QLabel* branchLabel() const { return branchLabel_; }
+    QLabel* verdictLabel() const { return verdict_; }
+    QWidget* scheme() const { return scheme_; }
 
 public slots:
     void TramoAntBtnClick();
@@ -77,6 +84,11 @@ private:
     QLabel* labelV_;
     QPushButton* calcBtn_;
     QPushButton* calcSecBtn_;
+    QPushButton* prevBtn_;
+    QPushButton* nextBtn_;
+    QLabel* branchLabel_;
+    QLabel* verdict_;
+    QWidget* scheme_;
 };
 
 } // namespace norvak::gui

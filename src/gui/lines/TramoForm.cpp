@@ -1,6 +1,8 @@
 #include "gui/lines/TramoForm.h"
 
+#include "core/app/Company.h"
 #include "core/app/Numbers.h"
+#include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 
@@ -140,12 +142,27 @@ void TTramoForm::readFields()
 void TTramoForm::AceptarBtnClick()
 {
     readFields();
-    // Closes only with a length, and a section unless sections are chosen for it.
-    if (state_->acceptable()) {
+    // A refused field is named in a message and gets the focus; the dialog stays open.
+    const TramoCheck check = state_->check();
+    if (check.ok) {
         accept();
         return;
     }
-    (LeadingNumber(state_->longitud) > 0 ? static_cast<QWidget*>(secc_) : long_)->setFocus();
+    PromptService::ask(kCompanyShortName, QString::fromStdString(check.message), QMessageBox::Ok,
+                       QMessageBox::Warning);
+    switch (check.field) {
+    case TramoCheck::Field::Power:
+        pot_->setFocus();
+        pot_->selectAll();
+        break;
+    case TramoCheck::Field::Section:
+        secc_->setFocus();
+        break;
+    default:
+        long_->setFocus();
+        long_->selectAll();
+        break;
+    }
 }
 
 void TTramoForm::CancelarBtnClick()

@@ -253,10 +253,10 @@ void ReportWindow::exportPdfClick()
     if (options_.tickedCount() == 0) {
         return;
     }
-    const TDatos& datos = TDatos::Instance();
+    TDatos& datos = TDatos::Instance();
     FileQuestion question;
     question.caption = ShortHint(Text(kExportPdf));
-    question.directory = QString::fromStdString(datos.projectsDir);
+    question.directory = QString::fromStdString(datos.StartFolder());
     question.filter = Text(kPdfFiles) + " (*.pdf *.PDF)";
     QString proposed = QString::fromStdString(datos.project.code).remove('"');
     question.fileName = proposed.isEmpty() ? QStringLiteral("report.pdf") : proposed + ".pdf";
@@ -265,6 +265,7 @@ void ReportWindow::exportPdfClick()
     if (path.isEmpty()) {
         return;
     }
+    datos.RememberFolder(path.toStdString());
     const std::unique_ptr<ReportJob> job = makeJob();
     if (produce([&](const ReportProgressFn& report, const std::atomic<bool>* cancel) {
             return ExportReportPdf(*job, path.toStdString(), report, cancel);

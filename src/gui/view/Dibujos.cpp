@@ -207,8 +207,17 @@ void drawZones(Canvas& canvas, const TObservador& camera, const ColourSet& colou
         const TZona& zone = zones.zonas[static_cast<size_t>(slot)];
         const bool highlighted = slot == style.highlighted;
         const Colour brush = highlighted && style.highlightedLane < 0 ? zones.colSelected : zone.colFill;
-        drawOutlineWith(canvas, camera, zone, style.mode, style.width, brush,
-                        highlighted && style.handles && style.areaStudy);
+        const bool handles = highlighted && style.handles && style.areaStudy;
+        if (style.outlinesOnly) {
+            const std::vector<TVector> closed = closedOutline(zone.outline);
+            if (!closed.empty()) {
+                const Colour pen = brush != kNoColour ? brush : zone.colBorder;
+                drawPolygon(canvas, camera, closed, style.width + (highlighted ? 2 : 1), style.mode, pen, kNoColour,
+                            handles);
+            }
+        } else {
+            drawOutlineWith(canvas, camera, zone, style.mode, style.width, brush, handles);
+        }
         // The highlighted lane is a lane of the highlighted zone: other zones with lanes
         // keep theirs plain.
         drawLanes(canvas, camera, zone, colours[kColZonasSelec], zones.colLaneText, style.laneLabel,
@@ -457,6 +466,7 @@ void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& c
     zones.areaStudy = area;
     zones.roadStudy = !area;
     zones.highlighted = options.resultsValid || !area ? -1 : options.selectedZone;
+    zones.outlinesOnly = area && options.showLayers && options.dxfBackground && estudio.superficie.dxf.drawing;
     if (camera.elevation == 90 && !overlay) {
         zones.laneLabel = options.laneLabel;
     }

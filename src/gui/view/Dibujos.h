@@ -51,6 +51,10 @@ struct ZonesStyle
     std::string laneLabel;  // "Carril": lanes are labelled "<label> <n>" when not empty
     bool roadStudy = false; // traffic-direction arrows on the lanes
     int highlightedLane = -1; // lane index of the highlighted zone, filled with "ZonasSelec"
+    // A site plan shows beneath: zones are not filled but outlined in their fill colour
+    // (two pixels), the highlighted one in "ZonasSelec" (three), so that the plan stays
+    // visible.
+    bool outlinesOnly = false;
 };
 
 // The zones in three passes: calculated zones, the highlighted zone again on top, then
@@ -112,7 +116,8 @@ struct StudyViewOptions
 
 // The whole scene in the study view's order: background, DXF, zones, surface (area
 // studies), result overlay (valid results and a style chosen), light points; then,
-// without valid results, the note that says so.
+// without valid results, the note that says so. While a DXF drawing is shown the zones
+// are drawn as outlines only.
 void drawStudyView(Canvas& canvas, const TObservador& camera, const ColourSet& colours,
                    const TEstudio& estudio, const StudyViewOptions& options);
 

@@ -92,6 +92,8 @@ TfrmDXF::TfrmDXF(QWidget* parent) : QDialog(parent)
 
     cbUnidades_ = new QComboBox(this);
     cbUnidades_->setObjectName("cbUnidades");
+    // Filled in the interface language when shown: as wide as its longest unit then.
+    cbUnidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtEscala_ = new QLineEdit(this);
     txtEscala_->setObjectName("txtEscala");
     txtEscala_->setMinimumWidth(90);
@@ -307,7 +309,8 @@ void TfrmDXF::btExaminarClick()
 {
     FileQuestion question;
     question.caption = Text(650);
-    question.directory = QString::fromStdString(TDatos::Instance().projectsDir);
+    // Beside the project first: site plans are mostly kept with the studies.
+    question.directory = QString::fromStdString(TDatos::Instance().StartFolder());
     question.filter = Text(104) + " (*.dxf *.DXF)";
     question.fileName = "*.dxf";
     question.defaultSuffix = "dxf";
@@ -315,6 +318,7 @@ void TfrmDXF::btExaminarClick()
     if (path.isEmpty()) {
         return;
     }
+    TDatos::Instance().RememberFolder(path.toStdString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     selection_.browse(path.toStdString());
     QApplication::restoreOverrideCursor();
@@ -361,7 +365,12 @@ void TfrmDXF::AceptarBtnClick()
     if (!outcome_.accepted) {
         PromptService::ask(Text(650), QString::fromStdString(outcome_.message), QMessageBox::Ok,
                            QMessageBox::Warning);
-        txtEscala_->setFocus();
+        // A file that could not be read wants another file; a bad scale another scale.
+        if (selection_.problem().empty()) {
+            txtEscala_->setFocus();
+        } else if (auto* examinar = findChild<QPushButton*>("btExaminar")) {
+            examinar->setFocus();
+        }
         return;
     }
     accept();

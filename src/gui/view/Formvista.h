@@ -203,6 +203,8 @@ public slots:
     void chooseTool(ViewTool tool, bool down = true);
     void undo();
     void redo();
+    // A zone whose outline crosses itself is calculated as separate pieces: say so.
+    void warnIfOutlineCrosses(int zone);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

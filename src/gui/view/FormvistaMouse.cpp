@@ -325,6 +325,19 @@ void TfrmVista::finishPolygon()
     norvak::finishPolygon(estudio_->zonas, estudio_->superficie, selectedZone_);
     tool_ = defaultTool();
     markStudyChanged();
+    warnIfOutlineCrosses(selectedZone_);
+}
+
+void TfrmVista::warnIfOutlineCrosses(int zone)
+{
+    if (zone < 0 || zone >= kMaxZones) {
+        return;
+    }
+    const TZona& z = estudio_->zonas.zonas[static_cast<size_t>(zone)];
+    if (outlineCrossesItself(z.outline)) {
+        PromptService::ask(QString::fromLatin1(kCompanyShortName), QString::fromStdString(FormatText(7123, {z.name})), QMessageBox::Ok,
+                           QMessageBox::Warning);
+    }
 }
 
 void TfrmVista::setRubberBox(const TVector& a, const TVector& b)
@@ -378,13 +391,18 @@ void TfrmVista::mouseReleased(QMouseEvent* event)
         }
         break;
     case ViewTool::DragNode:
-    case ViewTool::MoveZone:
+    case ViewTool::MoveZone: {
+        const bool node = tool_ == ViewTool::DragNode;
         tool_ = defaultTool();
         if (moved_) {
             updateBounds(s.zonas);
             markStudyChanged();
+            if (node) {
+                warnIfOutlineCrosses(selectedZone_);
+            }
         }
         break;
+    }
     case ViewTool::MoveAiming:
         // The aiming tool stays for the next point.
         if (moved_) {
@@ -503,9 +521,12 @@ void TfrmVista::paintRubber(QPainter& painter)
 
 void TfrmVista::zoomByWheel(int delta, QPoint at)
 {
-    // A notch (120) away from the user zooms out one step, towards the user in; finer
-    // wheels zoom by their fraction of a notch.
-    estudio_->drawingCamera.zoomAt(at.x(), at.y(), std::pow(kZoomStep, static_cast<float>(delta) / 120));
+    // A notch (120) away from the user zooms in one step, towards the user out, or the
+    // other way round as the settings say; finer wheels zoom by their fraction of a
+    // notch.
+    const float notches = static_cast<float>(delta) / 120;
+    const float outward = TDatos::Instance().wheelForwardZoomsIn ? -notches : notches;
+    estudio_->drawingCamera.zoomAt(at.x(), at.y(), std::pow(kZoomStep, outward));
     paintScene();
 }
 

@@ -165,6 +165,44 @@ TEST_F(DatosTest, DrawingSettingsAndTheWindowsPlace)
     EXPECT_EQ(d.windowGeometry, "beef");
 }
 
+TEST_F(DatosTest, WheelDirectionAndLastFolder)
+{
+    {
+        TDatos d(program(), config()); // new settings: forward zooms in
+        EXPECT_TRUE(d.wheelForwardZoomsIn);
+        EXPECT_TRUE(d.lastDir.empty());
+    }
+    // Settings written before the choice existed keep the wheel as it was.
+    writeSettings("[Main]\r\nIdioma=2\r\n");
+    {
+        TDatos d(program(), config());
+        EXPECT_FALSE(d.wheelForwardZoomsIn);
+        d.wheelForwardZoomsIn = true;
+        d.lastDir = "/home/ana/obras/";
+        ASSERT_TRUE(d.WriteSettings());
+    }
+    TDatos d(program(), config());
+    EXPECT_TRUE(d.wheelForwardZoomsIn);
+    EXPECT_EQ(d.lastDir, "/home/ana/obras/");
+}
+
+TEST_F(DatosTest, FileDialogsStartBesideTheProjectElseWhereTheLastFileWas)
+{
+    makeDir("obras/plaza");
+    makeDir("planos");
+    TDatos d(program(), config());
+    EXPECT_EQ(d.StartFolder(), d.projectsDir); // nothing used yet
+    d.RememberFolder(prog() + "planos/solar.dxf");
+    EXPECT_EQ(d.lastDir, prog() + "planos/");
+    EXPECT_EQ(d.StartFolder(), prog() + "planos/");
+    d.currentFile = prog() + "obras/plaza/plaza.psb";
+    EXPECT_EQ(d.StartFolder(), prog() + "obras/plaza/");
+    // Folders that no longer exist are passed over.
+    d.currentFile = prog() + "gone/x.psb";
+    d.lastDir = prog() + "gone too/";
+    EXPECT_EQ(d.StartFolder(), d.projectsDir);
+}
+
 TEST_F(DatosTest, RecentCountBeyondTheMenuIsCapped)
 {
     writeSettings("[Reciente]\r\nCount=9\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n");

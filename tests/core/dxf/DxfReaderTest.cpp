@@ -335,7 +335,8 @@ TEST(DxfReader, BadFilesAreRefusedWithTheFileAndLine)
         const DxfLoadResult r = ReadDxf(c.text, "/plans/site.dxf");
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.drawing, nullptr) << c.what;
-        const std::string where = TextOf(1012) + "/plans/site.dxf" + (c.line > 0 ? ":" + std::to_string(c.line) : "");
+        // The file opened: the message says the drawing could not be read, not opened.
+        const std::string where = TextOf(7119) + "/plans/site.dxf" + (c.line > 0 ? ":" + std::to_string(c.line) : "");
         EXPECT_THAT(r.message, testing::StartsWith(where + (c.line > 0 ? "\n" : ""))) << c.what;
         EXPECT_THAT(r.message, testing::HasSubstr(TextOf(c.reason))) << c.what;
     }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace norvak {
 namespace {
 
@@ -45,10 +48,11 @@ TEST_F(DxfDialog, OpeningListsTheStudysLayersAndTheRestOfTheFile)
     dialog.addAll();
     EXPECT_EQ(dialog.chosen().size(), 5u);
 
-    // Another file empties both lists and offers all its layers.
+    // Another file offers all its layers; those chosen before stay chosen where the
+    // new file has them.
     dialog.browse(kData + "r2018-site.dxf");
-    EXPECT_TRUE(dialog.chosen().empty());
-    EXPECT_EQ(dialog.available(), (Names{"0", "Edificios", "Mobiliario"}));
+    EXPECT_EQ(dialog.chosen(), Names{"0"});
+    EXPECT_EQ(dialog.available(), (Names{"Edificios", "Mobiliario"}));
     // Nothing reached the study.
     EXPECT_EQ(study.superficie.dxfLayers, (Names{"trees", "KERBS", "GONE"}));
 }
@@ -70,6 +74,52 @@ TEST_F(DxfDialog, AMissingFileShowsItsPathAndReasonAndOkKeepsTheReference)
     EXPECT_FALSE(ok.changed);
     EXPECT_EQ(study.superficie.dxfFile, gone);
     EXPECT_EQ(study.superficie.dxfLayers, Names{"EJES"});
+}
+
+TEST_F(DxfDialog, AMovedDrawingChosenAgainKeepsItsLayers)
+{
+    // The study's drawing was moved: chosen again from its new place, it keeps the
+    // layer choice (case aside, the file's spelling); a layer the file no longer has is
+    // let go.
+    const std::string moved = ::testing::TempDir() + "moved-site.dxf";
+    std::filesystem::copy_file(kData + "r12-site.dxf", moved, std::filesystem::copy_options::overwrite_existing);
+    study.superficie.dxfFile = kData + "gone/r12-site.dxf";
+    study.superficie.dxfLayers = {"kerbs", "TREES", "GONE"};
+    dialog.activate(study.superficie);
+    EXPECT_FALSE(dialog.problem().empty());
+    dialog.browse(moved);
+    EXPECT_TRUE(dialog.problem().empty());
+    EXPECT_EQ(dialog.chosen(), (Names{"KERBS", "TREES"}));
+    EXPECT_EQ(dialog.available(), (Names{"0", "TEXTS"}));
+    const DxfAcceptance ok = dialog.accept(study);
+    EXPECT_TRUE(ok.accepted);
+    EXPECT_EQ(study.superficie.dxfFile, moved);
+    EXPECT_EQ(study.superficie.dxfLayers, (Names{"KERBS", "TREES"}));
+    std::filesystem::remove(moved);
+}
+
+TEST_F(DxfDialog, OkIsRefusedWhileTheChosenFileCouldNotBeRead)
+{
+    study.superficie.dxfFile = kData + "r12-site.dxf";
+    study.superficie.dxfLayers = {"KERBS"};
+    dialog.activate(study.superficie);
+    const std::string text = ::testing::TempDir() + "notes.dxf";
+    {
+        std::ofstream(text) << "Meeting notes, not a drawing\n";
+    }
+    dialog.browse(text);
+    ASSERT_FALSE(dialog.problem().empty());
+    const DxfAcceptance refused = dialog.accept(study);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.message, dialog.problem());
+    EXPECT_EQ(refused.message, TextOf(7119) + text + "\n" + TextOf(5802));
+    // The study keeps its background and its layers.
+    EXPECT_EQ(study.superficie.dxfFile, kData + "r12-site.dxf");
+    EXPECT_EQ(study.superficie.dxfLayers, Names{"KERBS"});
+    // Choosing a readable file again lets OK through.
+    dialog.browse(kData + "r12-site.dxf");
+    EXPECT_TRUE(dialog.accept(study).accepted);
+    std::filesystem::remove(text);
 }
 
 TEST_F(DxfDialog, UnitsComeFromTheFileAndOnlyAnotherScaleIsKept)

@@ -498,8 +498,15 @@ TEST_F(LineEditorTest, ModifiedUntilSavedAndDiscardBringsBackTheSavedCircuit)
     other.newCircuit();
     EXPECT_FALSE(other.modified());
     EXPECT_EQ(other.circuit().NT(), 0);
+    // Settings of a circuit with nothing drawn lose nothing worth a question.
+    other.beginOutsideEdit();
+    other.circuit().Params.MaxcaidaV = 0.04;
+    other.endOutsideEdit();
+    EXPECT_FALSE(other.modified());
+    other.undo();
     other.undo();
     EXPECT_TRUE(other.modified());
+    EXPECT_GT(other.circuit().NT(), 0);
 }
 
 } // namespace

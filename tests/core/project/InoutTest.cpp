@@ -199,6 +199,26 @@ TEST_F(StudyFile, ReadsVersionTwoFiles)
     EXPECT_EQ(s.puntos.points[0].powerText, "1x60 W");
 }
 
+TEST_F(StudyFile, CatalogueTextsFollowTheInterfaceLanguage)
+{
+    // Read with the English tables, the luminaire's texts are the English ones.
+    StudyFileContext english = productContext();
+    english.lumiTable = "LUMI-EN.DB";
+    english.lampTable = "LAMP-EN.DB";
+    const ReadBack r = readBack(std::string(NORVAK_TEST_DATA) + "/project/version2.psb", english);
+    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_EQ(r.studies.at(0).puntos.points.size(), 1u);
+    const TPunto& p = r.studies[0].puntos.points[0];
+    EXPECT_EQ(p.family, "Vela LED road");
+    EXPECT_EQ(p.description, "Vela LED road luminaire, ST optic, LED 60 W");
+    // The context made from the settings takes the tables of their language.
+    TDatos datos(binDir() + "norvak", binDir() + "no-config/");
+    datos.SetLanguage(kEnglish);
+    const StudyFileContext fromSettings = studyFileContextOf(datos);
+    EXPECT_EQ(fromSettings.lumiTable, "LUMI-EN.DB");
+    EXPECT_EQ(fromSettings.lampTable, "LAMP-EN.DB");
+}
+
 TEST_F(StudyFile, ReadsVersionOneFiles)
 {
     // Ten zone slots, no classification after the light points, no "<IND>" line.

@@ -6,6 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,7 +110,7 @@ TEST_F(DxfDialogTest, AMissingFileIsShownWithItsReasonAndCancelChangesNothing)
         EXPECT_EQ(dialog.windowTitle(), "Import DXF");
         EXPECT_EQ(dialog.txtArchivo()->text(), gone);
         EXPECT_TRUE(dialog.lblProblema()->isVisibleTo(&dialog));
-        EXPECT_EQ(dialog.lblProblema()->text(), "The drawing could not be loaded:\nThe file could not have been opened " + gone +
+        EXPECT_EQ(dialog.lblProblema()->text(), "The drawing could not be loaded:\nThe file could not be opened " + gone +
                                                     "\nThe file does not exist or cannot be read.");
         EXPECT_EQ(items(dialog.listCapasSel()), QStringList{"EJES"});
         EXPECT_EQ(dialog.listCapasDisp()->count(), 0);
@@ -124,6 +129,7 @@ TEST_F(DxfDialogTest, RemovingTheBackgroundTakesEffectOnOk)
     TEstudio& study = window().activeStudy()->estudio();
     study.superficie.dxfFile = (kData + "r12-site.dxf").toStdString();
     study.superficie.dxfLayers = {"KERBS"};
+    window().activeStudy()->recordStep(); // as an earlier insertion left it
     prompts_.modal = [&](QDialog& d) {
         auto& dialog = dynamic_cast<TfrmDXF&>(d);
         dialog.reload();
@@ -142,6 +148,64 @@ TEST_F(DxfDialogTest, RemovingTheBackgroundTakesEffectOnOk)
     // The area is the box of the zone (0..20 x 0..8) and the point at (10, -1).
     EXPECT_FLOAT_EQ(study.superficie.areaMin.y, -1);
     EXPECT_FLOAT_EQ(study.superficie.areaMax.x, 20);
+    // The removal is one step of the study's history.
+    window().activeStudy()->undo();
+    EXPECT_EQ(study.superficie.dxfFile, (kData + "r12-site.dxf").toStdString());
+    EXPECT_EQ(study.superficie.dxfLayers, std::vector<std::string>{"KERBS"});
+    window().activeStudy()->redo();
+    EXPECT_TRUE(study.superficie.dxfFile.empty());
+}
+
+TEST_F(DxfDialogTest, AFileThatIsNotADrawingIsRefusedAndTheBackgroundStays)
+{
+    SetInterfaceLanguage(kEnglish);
+    TEstudio& study = window().activeStudy()->estudio();
+    study.superficie.dxfFile = (kData + "r12-site.dxf").toStdString();
+    study.superficie.dxfLayers = {"KERBS"};
+    const QString notes = path("notes.dxf");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Meeting notes, not a drawing\n");
+    }
+    prompts_.files = {notes};
+    // The file dialog opens beside the project.
+    ASSERT_TRUE(QDir().mkpath(path("obra")));
+    datos().currentFile = path("obra/plaza.psb").toStdString();
+    bool stayedOpen = false;
+    int room = 0, needed = 0;
+    prompts_.modal = [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmDXF&>(d);
+        dialog.show();
+        QApplication::processEvents();
+        // Every unit is shown whole in the closed list ("Millimetres", not "Millimetr").
+        QComboBox* units = dialog.cbUnidades();
+        QStyleOptionComboBox opt;
+        opt.initFrom(units);
+        room = units->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, units).width();
+        for (int i = 0; i < units->count(); ++i) {
+            needed = std::max(needed, units->fontMetrics().horizontalAdvance(units->itemText(i)));
+        }
+        dialog.btExaminarClick();
+        EXPECT_EQ(dialog.lblProblema()->text(), "The drawing could not be loaded:\nThe drawing could not be read from " +
+                                                    notes + "\nThis is not a DXF file.");
+        dialog.AceptarBtnClick();
+        stayedOpen = dialog.isVisible();
+        dialog.CancelarBtnClick();
+        return dialog.result();
+    };
+    window().command("btDXF")->trigger();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompts_.fileQuestions.size(), 1u);
+    EXPECT_EQ(prompts_.fileQuestions[0].directory, path("obra") + "/");
+    EXPECT_EQ(datos().lastDir, (QDir(path("")).absolutePath() + "/").toStdString()); // where the file came from
+    ASSERT_FALSE(prompts_.asked.empty());
+    EXPECT_EQ(prompts_.asked.back().text,
+              "The drawing could not be read from " + notes + "\nThis is not a DXF file.");
+    EXPECT_GE(room, needed);
+    EXPECT_EQ(study.superficie.dxfFile, (kData + "r12-site.dxf").toStdString());
+    EXPECT_EQ(study.superficie.dxfLayers, std::vector<std::string>{"KERBS"});
+    EXPECT_FALSE(window().activeStudy()->canUndo());
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <set>
@@ -316,6 +318,41 @@ TEST_F(TextsAndLayoutTest, ColourChangesInTheOptionsReachEveryOpenStudy)
     EXPECT_FALSE(datos().drawing.legend);
     EXPECT_TRUE(views[0]->estudio().zonas.malla.empty());
     datos().drawing = {};
+}
+
+TEST_F(TextsAndLayoutTest, OptionsListsShowTheirLongestItemAndTheWheelChoice)
+{
+    datos().SetLanguage(kCatalan);
+    SetInterfaceLanguage(kCatalan);
+    datos().wheelForwardZoomsIn = false;
+    bool checked = true;
+    int room = 0, needed = 0;
+    QString wheel;
+    prompts_.modal = [&](QDialog& dialog) {
+        auto& options = dynamic_cast<TformOpc&>(dialog);
+        options.show();
+        QCoreApplication::processEvents();
+        QComboBox* list = options.colouringList();
+        // The widest item, "Escala de colors (amb llegenda)", fits in the closed list.
+        needed = list->fontMetrics().horizontalAdvance(list->itemText(0));
+        // Measured at the size the layout gives the list (its page may not be shown).
+        QStyleOptionComboBox opt;
+        opt.initFrom(list);
+        opt.rect = QRect(QPoint(), list->sizeHint());
+        room = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list).width();
+        checked = options.wheelBox()->isChecked();
+        wheel = options.wheelBox()->text();
+        options.wheelBox()->setChecked(true);
+        options.accept();
+        return dialog.result();
+    };
+    window().mnOPersonalizarClick();
+    EXPECT_GE(room, needed);
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(wheel, "Apropar girant la roda endavant");
+    EXPECT_TRUE(datos().wheelForwardZoomsIn);
+    datos().SetLanguage(kSpanish);
+    SetInterfaceLanguage(kSpanish);
 }
 
 TEST_F(TextsAndLayoutTest, StudyWindowsOpenLargeAndStayInsideASmallerMainWindow)

@@ -104,7 +104,7 @@ TEST_F(LightPointDialogTest, ChangesThePointTheDrawingAndTheResults)
     ASSERT_TRUE(window().openLightPointDialog(view(), 'M', nullptr, 0));
     EXPECT_TRUE(prompts_.asked.empty());
 
-    EXPECT_EQ(title, "Inserción de puntos de luz");
+    EXPECT_EQ(title, "Modificación de puntos de luz");
     const std::map<T, QString> expected = {
         {T::X, "0,00"},    {T::Y, "-1,00"},         {T::Height, "10,00"}, {T::Arm, "0,50"},
         {T::Orientation, "90"}, {T::Tilt, "35"},    {T::Maintenance, "0,67"}, {T::Flux, "23,00"},
@@ -152,7 +152,7 @@ TEST_F(LightPointDialogTest, SeveralPointsKeepTheFieldsLeftEmpty)
         return d.result();
     };
     ASSERT_TRUE(window().openLightPointDialog(view(), 'M'));
-    EXPECT_EQ(title, "Inserción de puntos de luz (2)");
+    EXPECT_EQ(title, "Modificación de puntos de luz (2)");
     EXPECT_EQ(x, "");
     EXPECT_EQ(y, "-1,00");
     EXPECT_FLOAT_EQ(points()[0].base.x, 0);
@@ -216,7 +216,7 @@ TEST_F(LightPointDialogTest, ARefusalNamesTheFieldFocusesItAndKeepsTheDialogOpen
         return d.result();
     };
     EXPECT_FALSE(window().openLightPointDialog(view(), 'M', nullptr, 3));
-    EXPECT_EQ(title, "Light point insertion");
+    EXPECT_EQ(title, "Light point modification");
     EXPECT_TRUE(stayedOpen);
     EXPECT_NE(focused, nullptr);
     ASSERT_EQ(prompts_.asked.size(), 1u);

@@ -9,6 +9,7 @@
 #include "gui/lines/TramoForm.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -295,6 +296,173 @@ TEST_F(LineEditorWindowTest, PrintingGoesThroughThePrintDialog)
     QFile file(exported);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("/Count 2"));
+}
+
+TEST_F(LineEditorWindowTest, ElementDialogNamesTheRefusedField)
+{
+    form().PreVisBtnClick(); // sections entered by the user
+    const struct
+    {
+        Element element;
+        const char* message;
+    } cases[] = {
+        {{"abc", "150", "6"}, "Length [m]: Enter a numeric value"},
+        {{"-10", "150", "6"}, "Length [m]: Enter a positive value"},
+        {{"20", "-100", "6"}, "Power [W]: Enter a positive value"},
+        {{"20", "150", "x"}, "Cross-section [mm²]: Enter a numeric value"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.message);
+        const size_t questions = prompts_.asked.size();
+        add("TramoBtn", k.element, -1);
+        ASSERT_EQ(prompts_.asked.size(), questions + 1);
+        EXPECT_EQ(prompts_.asked.back().text, k.message);
+        EXPECT_EQ(circuit().NT(), 0);
+    }
+    // The supply of the calculation window is refused the same way.
+    add("TramoBtn", {"20", "150", "6"}, -1);
+    QString asked;
+    calculation = [&](TMainLin& calc) {
+        calc.tension()->setText("-400");
+        emit calc.tension()->editingFinished();
+        asked = prompts_.asked.back().text;
+    };
+    form().action("CalculoBtn")->trigger();
+    EXPECT_EQ(asked, "Voltage [V]: Enter a positive value");
+    EXPECT_EQ(circuit().Params.Tension, "400");
+}
+
+TEST_F(LineEditorWindowTest, UnsavedCircuitIsMarkedAndAskedAbout)
+{
+    automatic = true; // the calculation-type dialog of New keeps the circuit's choice
+    const QString question = "The circuit has unsaved changes. Save them?";
+    EXPECT_EQ(form().windowTitle(), "Electrical line calculation");
+    add("TramoBtn", {"25", "150", "6"}, -1);
+    add("TramoBtn", {"25", "100", "6"}, 0);
+    EXPECT_EQ(form().windowTitle(), "Electrical line calculation *");
+
+    // Exit: Cancel keeps the editor open with its circuit.
+    prompts_.answers.push_back(QMessageBox::Cancel);
+    form().action("SalirBtn")->trigger();
+    EXPECT_EQ(prompts_.asked.back().text, question);
+    EXPECT_TRUE(form().isVisible());
+    // Yes saves under a new name, then the editor closes.
+    const QString file = path("kept.lin");
+    prompts_.answers.push_back(QMessageBox::Yes);
+    prompts_.files.push_back(file);
+    form().action("SalirBtn")->trigger();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(form().windowTitle(), "Electrical line calculation - kept.lin");
+
+    // Deleting a light point, then New: No discards the change before the new circuit.
+    form().show();
+    const size_t questions = prompts_.asked.size();
+    form().action("SalvarBtn")->trigger(); // nothing to ask
+    EXPECT_EQ(prompts_.asked.size(), questions);
+    form().editor().deleteElement(1);
+    prompts_.answers.push_back(QMessageBox::Cancel);
+    form().NuevoBtnClick();
+    EXPECT_EQ(prompts_.asked.back().text, question);
+    EXPECT_EQ(circuit().NT(), 1); // nothing happened
+    prompts_.answers.push_back(QMessageBox::No);
+    form().NuevoBtnClick();
+    EXPECT_EQ(circuit().NT(), 0);
+    EXPECT_FALSE(form().editor().modified());
+    form().DeshacerBtnClick(); // the new circuit
+    form().DeshacerBtnClick(); // the discarding
+    EXPECT_EQ(circuit().NT(), 1);
+    EXPECT_TRUE(form().editor().modified());
+
+    // Open asks too; Cancel asks for no file.
+    const size_t files = prompts_.fileQuestions.size();
+    prompts_.answers.push_back(QMessageBox::Cancel);
+    form().AbrirBtnClick();
+    EXPECT_EQ(prompts_.asked.back().text, question);
+    EXPECT_EQ(prompts_.fileQuestions.size(), files);
+    EXPECT_EQ(circuit().NT(), 1);
+}
+
+TEST_F(LineEditorWindowTest, QuittingAsksAboutTheEditorsUnsavedCircuit)
+{
+    prompts_.modal = [&](QDialog& dialog) {
+        if (auto* lines = dynamic_cast<TLinForm*>(&dialog)) {
+            // A light point drawn, then the editor left by a way that asks nothing.
+            lines->editor().beginAdd(Linaux::Kind::Section);
+            TramoDialogState state(lines->editor().circuit(), 0, true);
+            state.longitud = "30";
+            lines->editor().commitAdd(state);
+        }
+        return QDialog::Accepted;
+    };
+    window().btLineasClick();
+    prompts_.answers.push_back(QMessageBox::Cancel);
+    QCloseEvent refused;
+    QApplication::sendEvent(&window(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    ASSERT_FALSE(prompts_.asked.empty());
+    EXPECT_EQ(prompts_.asked.back().text, "The circuit has unsaved changes. Save them?");
+    prompts_.answers.push_back(QMessageBox::No);
+    QCloseEvent accepted;
+    QApplication::sendEvent(&window(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST_F(LineEditorWindowTest, CalculationWindowNamesAndDrawsTheBranchShown)
+{
+    automatic = true;
+    form().PreVisBtnClick();
+    add("TramoBtn", {"100", "0", "6"}, -1);
+    add("ArquetaBtn", {"30", "0", "10", kDirDown}, 0);
+    add("TramoBtn", {"35", "1000", "6"}, 1);
+    add("TramoBtn", {"35", "1000", "6", kDirDown}, 1);
+    add("TramoBtn", {"3000", "5000", "6", kDirUp}, 1);
+    std::vector<QString> seen;
+    calculation = [&](TMainLin& calc) {
+        seen.push_back(calc.prevBtn()->text() + " | " + calc.nextBtn()->text());
+        for (int b = 0; b < 3; ++b) {
+            seen.push_back(calc.branchLabel()->text() + " | " + calc.verdictLabel()->text() + " | " +
+                           (calc.prevBtn()->isEnabled() ? "<" : "-") + (calc.nextBtn()->isEnabled() ? ">" : "-"));
+            calc.nextBtn()->click();
+        }
+    };
+    form().action("CalculoBtn")->trigger();
+    EXPECT_EQ(seen, (std::vector<QString>{
+                        "Previous branch | Next branch",
+                        "Branch 1 of 3 | Meets the allowed drop (3.00 %) | ->",
+                        "Branch 2 of 3 | Meets the allowed drop (3.00 %) | <>",
+                        "Branch 3 of 3 | Exceeds the allowed drop (3.00 %) | <-",
+                    }));
+}
+
+TEST_F(LineEditorWindowTest, CalculationTypeChoosesHowSectionsAreSized)
+{
+    LineParams params;
+    TfrmSeccion& dialog = form().seccionForm();
+    dialog.load(params);
+    EXPECT_TRUE(dialog.leastCopper()->isChecked()); // a new circuit's choice
+    dialog.equalShare()->setChecked(true);
+    dialog.editV()->setText("2,5");
+    dialog.BitBtn1Click();
+    EXPECT_EQ(params.Sizing, LineSizing::EqualShare);
+    EXPECT_DOUBLE_EQ(params.MaxcaidaV, 0.025);
+    // Without automatic sections the sizing is not asked, the allowed drop still is.
+    dialog.load(params);
+    dialog.show();
+    dialog.no()->setChecked(true);
+    EXPECT_TRUE(dialog.leastCopper()->isHidden());
+    EXPECT_FALSE(dialog.editV()->isHidden());
+    dialog.editV()->setText("x");
+    dialog.BitBtn1Click();
+    EXPECT_EQ(prompts_.asked.back().text, "Allowed voltage drop: Enter a numeric value");
+    EXPECT_TRUE(params.CalcSecAut); // refused: nothing stored
+}
+
+TEST_F(LineEditorWindowTest, RedoAnswersTheStudyWindowsKeys)
+{
+    const QList<QKeySequence> keys = form().action("RehacerBtn")->shortcuts();
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
 }
 
 TEST_F(LineEditorWindowTest, MainWindowOpensTheEditor)

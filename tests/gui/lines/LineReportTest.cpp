@@ -50,6 +50,18 @@ struct Printed
         return out;
     }
 
+    // Every text of `expected` printed, in that order (others may come between).
+    void expectInOrder(const std::vector<std::string>& expected) const
+    {
+        const auto printed = texts();
+        auto from = printed.begin();
+        for (const std::string& text : expected) {
+            const auto found = std::find(from, printed.end(), text);
+            ASSERT_NE(found, printed.end()) << "missing or out of order: " << text;
+            from = found + 1;
+        }
+    }
+
     size_t count(const std::string& text) const
     {
         const auto t = texts();
@@ -94,6 +106,13 @@ TEST_F(LineReportTest, WorkedExampleReport)
         "Discharge",
         "Power factor: ",
         "0.90",
+        // What the branches are judged against, and how their sections came about.
+        "Installation: ",
+        "Underground",
+        "Allowed voltage drop: ",
+        "3.00 %",
+        "Sizing: ",
+        "Check of the entered sections",
         "Branch: ",
         "1",
         "Circuit: ",
@@ -101,6 +120,8 @@ TEST_F(LineReportTest, WorkedExampleReport)
         "No. of sections: ",
         "FINAL VOLTAGE DROP: ",
         "4.66 V (2.03 %)",
+        "Result: ",
+        "Meets the allowed drop (3.00 %)",
         "  SECTION",
         "  CURRENT (A)",
         " CM  - 1",
@@ -113,13 +134,7 @@ TEST_F(LineReportTest, WorkedExampleReport)
         "1000 W",
         "1 x 1000 W",
     };
-    const auto texts = p.texts();
-    auto from = texts.begin();
-    for (const std::string& text : expected) {
-        const auto found = std::find(from, texts.end(), text);
-        ASSERT_NE(found, texts.end()) << "missing or out of order: " << text;
-        from = found + 1;
-    }
+    p.expectInOrder(expected);
 }
 
 TEST_F(LineReportTest, LongTablesGoOnUnderTheirHeaderAndStayOnThePage)
@@ -163,13 +178,20 @@ TEST_F(LineReportTest, LongTablesGoOnUnderTheirHeaderAndStayOnThePage)
     EXPECT_TRUE(diagram);
 }
 
-TEST_F(LineReportTest, SchematicSymbolsAndLegend)
+// A light point, a box after it and two light points on the box, up and down.
+Linaux pointBoxAndTwoPoints()
 {
     Linaux c;
     addPoint(c, -1, 10, 150);
     const int box = addBox(c, 0);
     addPoint(c, box, 10, 150, 6, kDirUp);
     addPoint(c, box, 10, 70, 6, kDirDown);
+    return c;
+}
+
+TEST_F(LineReportTest, SchematicSymbolsAndLegend)
+{
+    const Linaux c = pointBoxAndTwoPoints();
     RecordingCanvas canvas;
     drawLineScheme(canvas, c, 1.0, {0, 0}, 980);
 
@@ -222,6 +244,57 @@ TEST_F(LineReportTest, SchematicSymbolsAndLegend)
     RecordingCanvas scaled;
     drawLineScheme(scaled, c, 2.0, {100, 1000}, 980);
     EXPECT_EQ(scaled.of(Kind::Polygon)[0].points[0], (ScreenPoint{160, 1500}));
+}
+
+TEST_F(LineReportTest, EveryBranchIsJudgedAgainstTheAllowedDrop)
+{
+    // Least copper over a box with a short line and one beyond reach (3 km, 5 kW).
+    Linaux c;
+    const int box = addBox(c, -1, 10);
+    addPoint(c, box, 3000, 5000, 6, kDirUp);
+    addPoint(c, box, 20, 100, 6, kDirDown);
+    c.Params.CalcSecAut = true;
+    c.Params.Sizing = LineSizing::LeastCopper;
+    c.Params.LSub = false;
+    c.Params.setAllowedDropPercent(2.5);
+    c.buildBranches();
+    const Printed p(c);
+    const std::vector<std::string> expected = {
+        "Installation: ", "Overhead",
+        "Allowed voltage drop: ", "2.50 %",
+        "Sizing: ", "Least copper",
+        "Branch: ", "1", "Result: ", "Exceeds the allowed drop (2.50 %)",
+        "Branch: ", "2", "Result: ", "Meets the allowed drop (2.50 %)",
+    };
+    p.expectInOrder(expected);
+}
+
+TEST_F(LineReportTest, TheBranchShownIsDrawnRed)
+{
+    Linaux c = pointBoxAndTwoPoints();
+    c.buildBranches();
+    ASSERT_EQ(c.NRamales(), 2);
+    RecordingCanvas canvas;
+    drawLineScheme(canvas, c, 1.0, {0, 0}, 980, 1); // cabinet, 1, box 2, light point 4
+    std::vector<std::vector<ScreenPoint>> red;
+    for (const auto& op : canvas.of(Kind::Line)) {
+        if (op.pen.colour == kSchemeBranch) {
+            EXPECT_EQ(op.pen.width, 3);
+            red.push_back(op.points);
+        }
+    }
+    const TTramo& last = c.tramo(3);
+    EXPECT_EQ(red, (std::vector<std::vector<ScreenPoint>>{
+                       {{68, 260}, {120, 260}},
+                       {{128, 260}, {170, 260}},
+                       {{last.Posx, last.Posy + 8}, {last.PosCenx, last.PosCeny}},
+                   }));
+    // Without a branch nothing is red.
+    RecordingCanvas plain;
+    drawLineScheme(plain, c, 1.0, {0, 0}, 980);
+    for (const auto& op : plain.of(Kind::Line)) {
+        EXPECT_NE(op.pen.colour, kSchemeBranch);
+    }
 }
 
 TEST_F(LineReportTest, CircuitStartingWithABoxHasNoLegend)

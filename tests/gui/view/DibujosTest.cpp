@@ -1,6 +1,8 @@
 // The drawing primitives and scene routines, observed through the recording canvas.
 #include "gui/view/Dibujos.h"
 
+#include "core/dxf/DxfDrawing.h"
+
 #include <gtest/gtest.h>
 
 namespace norvak::gui {
@@ -519,6 +521,44 @@ TEST(Dibujos, StudyViewPaintOrder)
             EXPECT_EQ(canvas.ops[overlayAt - 1].kind, c.surface ? Kind::Pixel : Kind::Polygon);
         }
         EXPECT_EQ(canvas.ops.back().pen.colour, colours[kColLuminaria]);
+    }
+}
+
+TEST(Dibujos, ZonesOverASitePlanAreOutlinedNotFilled)
+{
+    TEstudio estudio;
+    estudio.zonas.zonas[0] = rectangleZone(10, 5);
+    estudio.zonas.zonas[1] = rectangleZone(4, 3);
+    estudio.zonas.zonas[1].colFill = 0x44;
+    estudio.superficie.dxf.drawing = std::make_shared<const DxfDrawing>();
+    TObservador camera = planCamera();
+    StudyViewOptions options;
+    options.studyKind = 1;
+    options.selectedZone = 1;
+    options.dxfBackground = [] {};
+    for (const bool layers : {true, false}) {
+        options.showLayers = layers;
+        RecordingCanvas canvas;
+        drawStudyView(canvas, camera, defaultColours(), estudio, options);
+        const auto filled = canvas.of(Kind::Polygon);
+        const auto outlined = canvas.of(Kind::Polyline);
+        if (!layers) {
+            // The plan is hidden: filled zones as always.
+            EXPECT_GE(filled.size(), 2u);
+            continue;
+        }
+        // Each zone a closed line in its fill colour; the selected one (drawn twice,
+        // the second time on top) in the selection colour and thicker.
+        ASSERT_GE(outlined.size(), 3u);
+        EXPECT_EQ(outlined[0].pen.colour, 0x000022u);
+        EXPECT_EQ(outlined[0].pen.width, 2);
+        EXPECT_EQ(outlined[0].points.size(), 5u);
+        EXPECT_EQ(outlined[2].pen.colour, estudio.zonas.colSelected);
+        EXPECT_EQ(outlined[2].pen.width, 3);
+        for (const auto& op : filled) {
+            EXPECT_NE(op.brush, 0x000022u); // no zone fill anywhere
+            EXPECT_NE(op.brush, estudio.zonas.colSelected);
+        }
     }
 }
 

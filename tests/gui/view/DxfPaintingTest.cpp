@@ -167,7 +167,8 @@ TEST(DxfPainting, TheStudyViewDrawsTheBackgroundUnderTheZonesOfAreaStudies)
     view.show();
     QApplication::processEvents();
     view.fitToExtents();
-    // The surface grew to the drawing; the solid shows in the DXF colour, under the zone.
+    // The surface grew to the drawing; the solid shows in the DXF colour, under the zone,
+    // which is outlined in its colour, not filled, while the plan is shown.
     EXPECT_FLOAT_EQ(view.estudio().superficie.areaMax.x, 100);
     const auto colourAt = [&](float x, float y) {
         const ScreenPoint p = view.estudio().drawingCamera.toPixel({x, y, 0});
@@ -175,13 +176,15 @@ TEST(DxfPainting, TheStudyViewDrawsTheBackgroundUnderTheZonesOfAreaStudies)
         return static_cast<Colour>(c.red() | (c.green() << 8) | (c.blue() << 16));
     };
     EXPECT_EQ(colourAt(18, 18), datos.colours[kColDXF]);
-    EXPECT_EQ(colourAt(13, 13), 0x0000C0u);
+    EXPECT_EQ(colourAt(13, 13), datos.colours[kColDXF]);
+    EXPECT_EQ(colourAt(12, 13), 0x0000C0u);
     // Without "Dibuix capes" the background is not drawn.
     auto* capes = view.findChild<QCheckBox*>("aoCheckBoxDibuixarCapes");
     ASSERT_NE(capes, nullptr);
     capes->setChecked(false);
     EXPECT_FALSE(view.showsLayers());
     EXPECT_EQ(colourAt(18, 18), datos.colours[kColFondo]);
+    EXPECT_EQ(colourAt(13, 13), 0x0000C0u); // filled again: nothing to see beneath
     datos.project.code.clear();
     datos.project.studyKind = kStudyRoad;
 }

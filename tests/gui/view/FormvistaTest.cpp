@@ -320,6 +320,15 @@ TEST_F(FormvistaTest, MousePositionAndZooms)
         EXPECT_NEAR(now.x, under.x, 1e-3);
         EXPECT_NEAR(now.y, under.y, 1e-3);
     };
+    // The settings choose the direction: forward (away from the user) zooms in...
+    TDatos::Instance().wheelForwardZoomsIn = true;
+    w->zoomByWheel(120, {at.x, at.y});
+    EXPECT_FLOAT_EQ(camera.scale, fitted / 1.25f);
+    expectUnder();
+    w->zoomByWheel(-120, {at.x, at.y});
+    EXPECT_FLOAT_EQ(camera.scale, fitted);
+    // ...or out, as the program did before the choice existed.
+    TDatos::Instance().wheelForwardZoomsIn = false;
     w->zoomByWheel(120, {at.x, at.y}); // away from the user: zoom out one step
     EXPECT_FLOAT_EQ(camera.scale, fitted * 1.25f);
     expectUnder();
