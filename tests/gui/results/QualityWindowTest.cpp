@@ -83,6 +83,7 @@ protected:
         // The program's regulation tables: the classes' requirements and the energy
         // rating come from them.
         ASSERT_TRUE(QFile::copy(NORVAK_BIN_DIR "/EFICIENCIA.INI", path("EFICIENCIA.INI")));
+        ASSERT_TRUE(QFile::copy(NORVAK_BIN_DIR "/EN13201-2.INI", path("EN13201-2.INI")));
         datos().SetLanguage(kSpanish);
         SetInterfaceLanguage(kSpanish);
     }
