@@ -639,6 +639,13 @@ TEST_F(CalcTool, MethodOptionAndStudyMethodAgree)
     EXPECT_EQ(static_cast<float>(ib["aeci"].number), s.indicators.aeci);
     EXPECT_EQ(sa["en13201_5"]["profile"]["text"].text, "4000@100");
     EXPECT_EQ(c["studies"][0]["en13201_5"]["method"].text, "classic");
+    // The conventions the figures were calculated with: glare and luminaires under the
+    // EN method only; the road example's lit areas are its classed zones.
+    EXPECT_EQ(sb["conventions"]["glare_observer"].text, "each lane, moved through the field");
+    EXPECT_EQ(sb["conventions"]["luminaires"].text, "within 5 H of the field");
+    EXPECT_EQ(sb["conventions"]["energy_areas"].text, "zones with a lighting class");
+    EXPECT_EQ(c["studies"][0]["conventions"].members.count("glare_observer"), 0u);
+    EXPECT_EQ(c["studies"][0]["conventions"]["energy_areas"].text, "zones with a lighting class");
 
     const ToolRun wrong = run(example("Ejemplo vial.psb") + " --method fast");
     EXPECT_EQ(wrong.status, 2);
