@@ -51,6 +51,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace norvak::gui {
@@ -67,6 +68,7 @@ const QString kRecentPrefix = QStringLiteral("mnPArchivo");
 // "Calcular todo": every study whose results are not current.
 constexpr int kTextCalculateAll = 5100;
 constexpr int kTextCompare = 6907;
+constexpr int kTextStudy = 6700; // "Estudio", the default name of a new study
 // Save as over an existing file: the caption, and what follows the path.
 constexpr int kTextError = 5123;
 constexpr int kTextReplace = 5122;
@@ -82,10 +84,17 @@ bool hasZoneInUse(const TEstudio& study)
                        [](const TZona& zone) { return zone.active; });
 }
 
-// A study Calculate would run on: results not current, a zone in use, a light point.
+// A study Calculate can run on: a zone in use and a light point. Calculate (F5, the
+// menu item and the toolbar button alike) runs it again when its results are current.
+bool canCalculate(const TEstudio& study)
+{
+    return hasZoneInUse(study) && !study.puntos.points.empty();
+}
+
+// A study "Calcular todo" runs on: one whose results are not current.
 bool needsCalculation(const TEstudio& study)
 {
-    return !study.resultsValid() && hasZoneInUse(study) && !study.puntos.points.empty();
+    return !study.resultsValid() && canCalculate(study);
 }
 
 QString projectFilter()
@@ -375,10 +384,20 @@ void TfrmPrincipal::RefreshCommandState()
     }
     // Calculate and the results follow the active study; "Calcular todo" any study.
     const TEstudio* study = activeStudy_.isNull() ? nullptr : &activeStudy_->estudio();
-    const bool calculable = project && study != nullptr && needsCalculation(*study);
+    const bool calculable = project && study != nullptr && canCalculate(*study);
+    const bool calculateAll = project && !studiesToCalculate().empty();
     set("ResultBtn", calculable);
     set("Calcular1", calculable);
-    set("mnCalcularTodo", project && !studiesToCalculate().empty());
+    set("mnCalcularTodo", calculateAll);
+    // The active study's own Results menu (merged into the menu bar) says the same.
+    if (!activeStudy_.isNull()) {
+        const std::pair<const char*, bool> items[] = {{"mnCalcular", calculable}, {"mnCalcularTodo", calculateAll}};
+        for (const auto& [name, enabled] : items) {
+            if (QAction* item = activeStudy_->findChild<QAction*>(name)) {
+                item->setEnabled(enabled);
+            }
+        }
+    }
     const bool valid = study != nullptr && study->resultsValid();
     set("btVerResultados", valid);
     set("mnRParametros", valid);
@@ -933,8 +952,18 @@ int TfrmPrincipal::runArrangement(TfrmVista* view, int slot)
         RefreshStudyWindows();
     };
     host.optimise = [this](TEstudio& study, int& zone) { return runOptimiser(study, zone); };
+    const bool modifiedBefore = datos.modified;
+    auto restored = std::make_shared<bool>(false);
+    host.studyRestored = [restored] { *restored = true; };
     dispReg_->setHost(std::move(host));
     const int result = dispReg_->runFor(view->estudio(), slot);
+    if (*restored) {
+        // Cancel put the study back as it was: so is the project, but for the names typed.
+        datos.modified = modifiedBefore;
+        view->recordStep();
+        RefreshCommandState();
+        RefreshStudyWindows();
+    }
     if (dispReg_->state().nameChanged()) {
         datos.modified = true;
     }
@@ -1085,7 +1114,7 @@ void TfrmPrincipal::ResultBtnClick()
         return;
     }
     TEstudio& study = activeStudy_->estudio();
-    if (!needsCalculation(study)) {
+    if (!canCalculate(study)) {
         return;
     }
     if (!hasProject() && PromptService::runModal(*datPry_) != QDialog::Accepted) {
@@ -1230,6 +1259,22 @@ void TfrmPrincipal::mnOPersonalizarClick()
     RefreshCommandState();
 }
 
+// The name a new study window gets: "Estudio N" with N its number among the study
+// windows, the next free one when another study already has that name.
+QString TfrmPrincipal::defaultStudyName() const
+{
+    QStringList taken;
+    for (TfrmVista* view : studyWindows()) {
+        taken << QString::fromStdString(view->estudio().name);
+    }
+    for (int n = std::max<int>(1, static_cast<int>(taken.size()));; ++n) {
+        const QString name = Text(kTextStudy) + ' ' + QString::number(n);
+        if (!taken.contains(name)) {
+            return name;
+        }
+    }
+}
+
 void TfrmPrincipal::mnNuevaVentanaClick()
 {
     try {
@@ -1247,10 +1292,14 @@ void TfrmPrincipal::mnNuevaVentanaClick()
                 sub->move(corner + QPoint(50, 50));
             }
             view->setCreation(QDateTime::currentDateTime());
+            // A new alternative of the project: named apart from its source, and the
+            // project has changed.
+            view->setStudyName(defaultStudyName());
+            TDatos::Instance().modified = true;
         } else {
             auto study = std::make_unique<TEstudio>();
             resetZones(study->zonas, -1, TDatos::Instance().colours);
-            addStudyWindow(std::move(study));
+            addStudyWindow(std::move(study))->setStudyName(defaultStudyName());
         }
         activeStudy_->fitToExtents();
     } catch (const std::exception&) {

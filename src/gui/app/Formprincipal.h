@@ -176,6 +176,7 @@ private:
     void restorePlace();
     void rebuildRecentMenu();
     void rebuildWindowList();
+    QString defaultStudyName() const;
     void subWindowActivated(QMdiSubWindow* window);
     // Keeps the study windows inside the area when it gets smaller.
     void fitStudyWindowsToArea();

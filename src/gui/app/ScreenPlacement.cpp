@@ -1,7 +1,9 @@
 #include "gui/app/ScreenPlacement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QRect>
+#include <QScrollArea>
 #include <QScreen>
 #include <QWidget>
 
@@ -30,6 +32,33 @@ void PlaceOnScreen(QWidget& window, bool centre)
     outer.moveLeft(std::max(outer.left(), area.left()));
     outer.moveTop(std::max(outer.top(), area.top()));
     window.move(outer.topLeft());
+}
+
+void FitScrollingDialog(QWidget& dialog)
+{
+    auto* scroll = dialog.findChild<QScrollArea*>("Scroll");
+    if (scroll != nullptr && scroll->widget() != nullptr && dialog.layout() != nullptr) {
+        dialog.layout()->activate();
+        scroll->widget()->layout()->activate();
+        // What the dialog has around its scrolled fields, plus the fields themselves.
+        const QSize around = dialog.size() - scroll->viewport()->size();
+        const QSize fields = scroll->widget()->sizeHint().expandedTo(scroll->widget()->minimumSizeHint());
+        dialog.resize(dialog.size().expandedTo(fields + around));
+    }
+    PlaceOnScreen(dialog, false);
+}
+
+QScrollArea* ScrollingContents(QWidget& dialog, QLayout* contents)
+{
+    auto* inner = new QWidget;
+    contents->setContentsMargins(0, 0, 0, 0);
+    inner->setLayout(contents);
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setObjectName("Scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 } // namespace norvak::gui

@@ -46,7 +46,10 @@ void caption(QWidget* w)
 
 bool entered(const QWidget* w)
 {
-    for (const char* name : {"QPushButton", "QCheckBox", "QRadioButton", "QGroupBox", "QFrame", "QWidget"}) {
+    // A scroll area holds a dialog's fields when the screen is small (its viewport and
+    // the fields' widget are plain widgets).
+    for (const char* name : {"QPushButton", "QCheckBox", "QRadioButton", "QGroupBox", "QFrame", "QWidget",
+                             "QScrollArea"}) {
         if (isClass(w, name)) {
             return true;
         }

@@ -7,6 +7,7 @@
 #include "core/photometry/CatalogueCodeCheck.h"
 #include "gui/app/Formopciones.h"
 #include "gui/app/DialogButtons.h"
+#include "gui/app/ScreenPlacement.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
@@ -18,6 +19,7 @@
 #include "gui/view/Canvas.h"
 #include "gui/view/Dibujos.h"
 
+#include <QScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -87,6 +89,8 @@ T textOf(ArrangementField field)
         return T::Arm;
     case F::Tilt:
         return T::Tilt;
+    case F::Rotation:
+        return T::Rotation;
     case F::Maintenance:
         return T::Maintenance;
     case F::Flux:
@@ -385,7 +389,8 @@ void TfrmDispReg::build()
         const char* unit;
     };
     for (const Numeric& n : {Numeric{203, "Altura", T::Height, "m"}, Numeric{417, "Saliente", T::Arm, "m"},
-                             Numeric{418, "Gamma", T::Tilt, "°"}, Numeric{420, "DistCalzada", T::Setback, "m"}}) {
+                             Numeric{418, "Gamma", T::Tilt, "°"}, Numeric{6706, "Giro", T::Rotation, "°"},
+                             Numeric{420, "DistCalzada", T::Setback, "m"}}) {
         auto* c = TaggedLabel(punto, (std::string("lbl") + n.name).c_str(), n.tag);
         auto* e = edit(punto, n.name, n.text, 50);
         auto* u = UnitLabel(punto, QString::fromUtf8(n.unit));
@@ -472,7 +477,7 @@ void TfrmDispReg::build()
     AddOkCancelHelp(this, buttons, [this] { AceptarBtnClick(); }, [this] { CancelarBtnClick(); },
                     QString::fromUtf8(HelpTopic::kRoadArrangement));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
+    layout->addWidget(ScrollingContents(*this, columns), 1);
     layout->addLayout(buttons);
 
     zoneControls_ = {zoneGroup_, disposicion, malla, luminancias};
@@ -488,6 +493,7 @@ void TfrmDispReg::applyTexts()
     }
     btInclinacio_->setToolTip(Text(5437));
     btOptimizar_->setToolTip(Text(6251));
+    field(T::Rotation)->setToolTip(Text(6707));
     // The classification is offered in every language.
     btTV_->setVisible(true);
 }
@@ -530,9 +536,12 @@ ArrangementSettings TfrmDispReg::settings() const
 int TfrmDispReg::runFor(TEstudio& study, int slot)
 {
     study_ = &study;
+    opened_ = std::make_unique<TEstudio>(study.clone());
+    rebuilt_ = false;
     state_.setPreselected(slot);
     reload();
     const int result = PromptService::runModal(*this);
+    opened_.reset();
     return result;
 }
 
@@ -549,6 +558,8 @@ void TfrmDispReg::reload()
 void TfrmDispReg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Within the available screen, buttons in view; the fields scroll when it is small.
+    FitScrollingDialog(*this);
     redrawPreview();
 }
 
@@ -754,6 +765,7 @@ void TfrmDispReg::btTVClick()
         showRefusal(built);
         return;
     }
+    rebuilt_ = true;
     if (host_.studyRebuilt) {
         host_.studyRebuilt(false);
     }
@@ -772,6 +784,7 @@ void TfrmDispReg::tiltToolClick()
     host.progress = host_.progress;
     host.studyRebuilt = [this](bool recalculated) {
         // The tilt field shows the result at once, behind the search dialog.
+        rebuilt_ = true;
         changed();
         if (host_.studyRebuilt) {
             host_.studyRebuilt(recalculated);
@@ -802,6 +815,7 @@ void TfrmDispReg::optimiseClick()
         return;
     }
     *study_ = std::move(copy);
+    rebuilt_ = true;
     state_.reactivate(slot);
     changed();
     if (host_.studyRebuilt) {
@@ -844,6 +858,19 @@ void TfrmDispReg::CancelarBtnClick()
 void TfrmDispReg::done(int result)
 {
     if (!accepted_ || study_ == nullptr) {
+        if (rebuilt_ && opened_ != nullptr && study_ != nullptr) {
+            // Cancel: the study as it was when the dialog opened, with the zone names
+            // typed meanwhile (they are written at once, whatever the outcome).
+            for (size_t z = 0; z < study_->zonas.zonas.size(); ++z) {
+                opened_->zonas.zonas[z].name = study_->zonas.zonas[z].name;
+            }
+            *study_ = std::move(*opened_);
+            opened_ = std::make_unique<TEstudio>(study_->clone());
+            rebuilt_ = false;
+            if (host_.studyRestored) {
+                host_.studyRestored();
+            }
+        }
         QDialog::done(QDialog::Rejected);
         return;
     }

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 #include <map>
 
 class QCheckBox;
@@ -58,6 +59,9 @@ public:
         // its Apply rebuilt `study`, with `slot` set to the zone it designed. Empty while
         // there is none.
         std::function<bool(TEstudio& study, int& slot)> optimise;
+        // Cancel put back the study as it was when the dialog opened, after the tilt
+        // search, the optimiser or the road-type button had rebuilt it.
+        std::function<void()> studyRestored;
     };
     void setHost(Host host) { host_ = std::move(host); }
 
@@ -106,7 +110,8 @@ public slots:
     // of the study built from the fields, edits not yet applied included, so Close leaves
     // the study and the fields as they were. Its Apply makes that copy the study and the
     // fields show the applied arrangement (read back from the study): OK keeps it, and
-    // Cancel, as after the tilt search, leaves the study as the optimiser wrote it.
+    // Cancel, as after the tilt search, puts back the study as it was when the dialog
+    // opened (zone names typed meanwhile kept).
     void optimiseClick();
     void changeColourClick();
     void noColourClick();
@@ -138,6 +143,10 @@ private:
     Host host_;
     bool syncing_ = false;
     bool accepted_ = false;
+    // The study as it was when the dialog opened, kept while something rebuilds the study
+    // before OK, so that Cancel can put it back.
+    std::unique_ptr<TEstudio> opened_;
+    bool rebuilt_ = false;
     QImage preview_;
 
     QListWidget* lista_ = nullptr;

@@ -5,10 +5,12 @@
 #include "core/app/Numbers.h"
 #include "core/model/Estudio.h"
 #include "gui/app/PromptService.h"
+#include "gui/app/ScreenPlacement.h"
 #include "gui/app/Texts.h"
 
 #include <fmt/format.h>
 
+#include <QScrollArea>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -213,13 +215,16 @@ RoadOptimiserDialog::RoadOptimiserDialog(QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->addWidget(lumGroup, 3);
     middle->addWidget(rangeGroup, 2);
+    // Everything but the buttons scrolls on a small screen.
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(top);
+    fields->addWidget(classesGroup);
+    fields->addLayout(middle, 2);
+    fields->addLayout(runRow);
+    fields->addWidget(sgRanking_, 3);
+    fields->addWidget(lblEstado_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(classesGroup);
-    layout->addLayout(middle, 2);
-    layout->addLayout(runRow);
-    layout->addWidget(sgRanking_, 3);
-    layout->addWidget(lblEstado_);
+    layout->addWidget(ScrollingContents(*this, fields), 1);
     layout->addLayout(buttons);
     resize(980, 760);
 
@@ -599,6 +604,13 @@ void RoadOptimiserDialog::reject()
         searchEnded();
     }
     QDialog::reject();
+}
+
+void RoadOptimiserDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Within the available screen, buttons in view.
+    FitScrollingDialog(*this);
 }
 
 bool RoadOptimiserDialog::run(TEstudio& study, int kind, int slot)

@@ -1,6 +1,7 @@
 #include "gui/photometry/CataloguePictures.h"
 
 #include "core/app/Numbers.h"
+#include "core/photometry/LuminaireImportForm.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -369,7 +370,8 @@ void addCataloguePictures(CatalogueImportPlan& plan, bool whole)
     for (const auto& luminaire : plan.luminaires) {
         const CatalogueRow& row = luminaire.rows[0];
         const std::string polar = renderPolarDiagram(luminaire, whole);
-        plan.files.push_back({CatalogueDirectory::Images, row.foto, renderPhoto(luminaire)});
+        plan.files.push_back({CatalogueDirectory::Images, row.foto,
+                              luminaire.shape == kPolarPhotoShape ? polar : renderPhoto(luminaire)});
         plan.files.push_back({CatalogueDirectory::Images, row.esquema, renderScheme(luminaire)});
         // The catalogue window and the reports name the polar picture after the table,
         // the light point dialogs after the code: both names are written.

@@ -21,7 +21,8 @@ std::string renderScheme(const ImportedLuminaire& luminaire);
 // down: of the file's whole distribution when `whole`, else of the .TAB's angles.
 std::string renderPolarDiagram(const ImportedLuminaire& luminaire, bool whole);
 
-// Adds the three pictures of every luminaire of `plan` to the files it writes: FOTO,
+// Adds the three pictures of every luminaire of `plan` to the files it writes: FOTO
+// (the polar diagram again for a luminaire of FORMA "polar", which has no picture),
 // ESQUEMA, and the polar diagram under MATRIZ ".jpg" and CODIGO ".jpg". The diagram
 // draws what the calculation uses: the whole distribution when `whole` (the plan
 // writes its companion file), else the .TAB's angles.

@@ -6,11 +6,13 @@
 #include "gui/app/HelpViewer.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/RichText.h"
+#include "gui/app/ScreenPlacement.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
 #include "gui/photometry/Formimportlum.h"
 #include "gui/photometry/Formverimagen.h"
 
+#include <QScrollArea>
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,7 +80,7 @@ public:
         const CatalogueRow& row = browser_.rows()[static_cast<size_t>(index.row())];
         const auto column = static_cast<GridColumn>(index.column());
         if (column == GridColumn::Power) {
-            return qs(shownCatalogueNumber(row.potencia, TDatos::Instance().language));
+            return qs(shownCatalogueNumber(luminairePower(row), TDatos::Instance().language));
         }
         return qs(gridCell(row, column));
     }
@@ -293,10 +295,14 @@ void TfrmBDLum::buildLayout()
     details->addWidget(luminaire, 3);
     details->addWidget(lampGroup, 2);
 
+    // The table and the details scroll on a small screen; the pictures and the buttons
+    // beside them stay in view.
+    auto* fields = new QVBoxLayout;
+    fields->addWidget(filters);
+    fields->addWidget(grid_, 1);
+    fields->addLayout(details);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(filters);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(details);
+    layout->addWidget(ScrollingContents(*this, fields), 1);
     layout->addLayout(pictures);
     resize(980, 760);
 }
@@ -383,6 +389,7 @@ void TfrmBDLum::showEvent(QShowEvent* event)
 {
     activate();
     QDialog::showEvent(event);
+    FitScrollingDialog(*this);
 }
 
 void TfrmBDLum::chooseFamily(int index)

@@ -2,6 +2,7 @@
 
 #include "core/app/Control.h"
 #include "core/app/Datos.h"
+#include "core/app/Numbers.h"
 #include "core/photometry/LuminaireSheet.h"
 #include "gui/app/PromptService.h"
 #include "gui/app/Texts.h"
@@ -9,6 +10,7 @@
 #include "gui/photometry/CataloguePictures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,60 @@ QWidget* withUnit(QWidget* field, const char* unit)
     return box;
 }
 
+// The light of a luminaire on the ground around its support, seen from above: the
+// road (street side) above the support, the houses below, the support as a dot, and
+// each square of the plan the brighter the more light it gets.
+class FootprintView : public QWidget
+{
+public:
+    FootprintView()
+    {
+        setObjectName("huella");
+        setFixedSize(280, 200);
+    }
+    void show(std::vector<double> values, int cells)
+    {
+        values_ = std::move(values);
+        cells_ = cells;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const double middle = height() / 2.0;
+        p.fillRect(QRectF(0, 0, width(), middle), QColor(120, 120, 120));      // the road
+        p.fillRect(QRectF(0, middle, width(), middle), QColor(206, 222, 196)); // the houses' side
+        if (cells_ > 0 && values_.size() == static_cast<size_t>(cells_) * static_cast<size_t>(cells_)) {
+            const double w = static_cast<double>(width()) / cells_;
+            const double h = static_cast<double>(height()) / cells_;
+            for (int iy = 0; iy < cells_; ++iy) {
+                for (int ix = 0; ix < cells_; ++ix) {
+                    const double v = values_[static_cast<size_t>(iy * cells_ + ix)];
+                    if (v < 0.02) {
+                        continue;
+                    }
+                    // y grows towards the road (up on the plan).
+                    p.fillRect(QRectF(ix * w, height() - (iy + 1) * h, w + 0.5, h + 0.5),
+                               QColor(255, 230, 40, static_cast<int>(40 + 215 * v)));
+                }
+            }
+        }
+        p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        p.drawLine(QPointF(0, middle), QPointF(width(), middle)); // the kerb
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(width() / 2.0, middle), 4, 4); // the support
+    }
+
+private:
+    std::vector<double> values_;
+    int cells_ = 0;
+};
+
+constexpr int kFootprintCells = 56;
+
 QLineEdit* numberField(const char* name)
 {
     auto* field = new QLineEdit;
@@ -57,7 +114,9 @@ TfrmImportLum::TfrmImportLum(QWidget* parent)
       fichero_(new QLabel), codigo_(new QLineEdit), familia_(new QComboBox), descripcion_(new QLineEdit),
       lampara_(new QComboBox), tipo_(new QLineEdit), potenciaLamp_(numberField("txtPotLamp")),
       flujo_(numberField("txtFlujo")), descLamp_(new QLineEdit), nLamp_(numberField("txtNLamp")),
-      potTotal_(numberField("txtPotTotal")), altura_(numberField("txtAltura")), form_(new QWidget),
+      potTotal_(numberField("txtPotTotal")), altura_(numberField("txtAltura")), huella_(new FootprintView),
+      giro_(new QComboBox), espejo_(new QCheckBox), aviso_(new QLabel), ladoCalzada_(new QLabel),
+      ladoCasas_(new QLabel), form_(new QWidget),
       importar_(new QPushButton), cancelar_(new QPushButton)
 {
     setObjectName("frmImportLum");
@@ -130,13 +189,45 @@ TfrmImportLum::TfrmImportLum(QWidget* parent)
     buttons->addWidget(importar_);
     buttons->addWidget(cancelar_);
 
+    // The light on a road: the support at the kerb, the street side above it.
+    auto* light = new QGroupBox(this);
+    light->setObjectName("gbLuz");
+    setTag(light, 6713);
+    giro_->setObjectName("cbGiro");
+    for (const char* turn : {"0°", "90°", "180°", "270°"}) {
+        giro_->addItem(QString::fromUtf8(turn));
+    }
+    espejo_->setObjectName("chkEspejo");
+    setTag(espejo_, 6712);
+    aviso_->setObjectName("lblAviso");
+    aviso_->setWordWrap(true);
+    aviso_->setStyleSheet("color: #b00000");
+    ladoCalzada_->setObjectName("lblLadoCalzada");
+    setTag(ladoCalzada_, 6715);
+    ladoCasas_->setObjectName("lblLadoCasas");
+    setTag(ladoCasas_, 6716);
+    auto* turnRow = new QHBoxLayout;
+    turnRow->addWidget(caption(6714, giro_));
+    turnRow->addWidget(giro_);
+    turnRow->addWidget(espejo_);
+    turnRow->addStretch(1);
+    auto* lightLayout = new QVBoxLayout(light);
+    lightLayout->addWidget(ladoCalzada_, 0, Qt::AlignHCenter);
+    lightLayout->addWidget(huella_, 0, Qt::AlignHCenter);
+    lightLayout->addWidget(ladoCasas_, 0, Qt::AlignHCenter);
+    lightLayout->addLayout(turnRow);
+    lightLayout->addWidget(aviso_);
+    auto* left = new QVBoxLayout;
+    left->addWidget(files, 1);
+    left->addWidget(light);
+
     auto* top = new QHBoxLayout;
-    top->addWidget(files, 2);
+    top->addLayout(left, 2);
     top->addWidget(form_, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
-    resize(880, 520);
+    resize(900, 640);
 
     connect(anadir_, &QPushButton::clicked, this, &TfrmImportLum::AnadirBtnClick);
     connect(quitar_, &QPushButton::clicked, this, &TfrmImportLum::QuitarBtnClick);
@@ -147,6 +238,15 @@ TfrmImportLum::TfrmImportLum(QWidget* parent)
         connect(edit, &QLineEdit::textEdited, this, &TfrmImportLum::storeItem);
     }
     connect(familia_, &QComboBox::editTextChanged, this, &TfrmImportLum::storeItem);
+    connect(giro_, &QComboBox::currentIndexChanged, this, [this] {
+        storeItem();
+        showLight();
+    });
+    connect(espejo_, &QCheckBox::toggled, this, [this] {
+        storeItem();
+        showLight();
+    });
+    connect(altura_, &QLineEdit::textEdited, this, &TfrmImportLum::showLight);
     connect(lampara_, &QComboBox::currentIndexChanged, this, [this] {
         storeItem();
         refreshEnabled();
@@ -168,6 +268,7 @@ void TfrmImportLum::reset(const Catalogue& catalogue)
 {
     applyTexts();
     items_.clear();
+    photometry_.clear();
     imported_.clear();
     shown_ = -1;
     lamps_ = catalogue.lampRows();
@@ -214,7 +315,10 @@ void TfrmImportLum::addFiles(const QStringList& files)
                                QMessageBox::Warning);
             continue;
         }
+        ImportedPhotometry photometry;
+        readPhotometryFile(file.toStdString(), photometry, error);
         items_.push_back(std::move(item));
+        photometry_.push_back(std::move(photometry));
         lista_->addItem(qs(items_.back().code) + "  (" + QFileInfo(file).fileName() + ")");
     }
     if (!items_.empty()) {
@@ -231,6 +335,7 @@ void TfrmImportLum::QuitarBtnClick()
     }
     shown_ = -1;
     items_.erase(items_.begin() + row);
+    photometry_.erase(photometry_.begin() + row);
     delete lista_->takeItem(row);
     selectItem(lista_->currentRow());
 }
@@ -271,8 +376,32 @@ void TfrmImportLum::showItem()
     nLamp_->setText(qs(item.lampCount));
     potTotal_->setText(qs(item.totalPower));
     altura_->setText(qs(item.height));
+    giro_->setCurrentIndex(item.turn / 90);
+    espejo_->setChecked(item.mirror);
     filling_ = false;
     refreshEnabled();
+    showLight();
+}
+
+void TfrmImportLum::showLight()
+{
+    auto* view = static_cast<FootprintView*>(huella_);
+    if (shown_ < 0 || static_cast<size_t>(shown_) >= photometry_.size()) {
+        view->show({}, 0);
+        aviso_->clear();
+        return;
+    }
+    const ImportItem& item = items_[static_cast<size_t>(shown_)];
+    ImportedPhotometry turned = photometry_[static_cast<size_t>(shown_)];
+    turnPhotometry(turned, item.turn, item.mirror);
+    // At the height typed, else a street lantern's usual 8 m; three heights around.
+    double height = 0;
+    if (!TryParseDouble(altura_->text().toStdString(), height) || height <= 0) {
+        height = 8;
+    }
+    view->show(groundFootprint(turned.distribution, height, 3 * height, kFootprintCells), kFootprintCells);
+    const int warning = mainLightWarning(photometry_[static_cast<size_t>(shown_)], item);
+    aviso_->setText(warning != 0 ? Text(warning) : QString());
 }
 
 void TfrmImportLum::storeItem()
@@ -292,6 +421,8 @@ void TfrmImportLum::storeItem()
     item.lampCount = nLamp_->text().trimmed().toStdString();
     item.totalPower = potTotal_->text().trimmed().toStdString();
     item.height = altura_->text().trimmed().toStdString();
+    item.turn = 90 * std::max(giro_->currentIndex(), 0);
+    item.mirror = espejo_->isChecked();
 }
 
 void TfrmImportLum::refreshEnabled()

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -49,6 +50,13 @@ public:
     QLineEdit* lampCountField() const { return nLamp_; }
     QLineEdit* totalPowerField() const { return potTotal_; }
     QLineEdit* heightField() const { return altura_; }
+    // Where the luminaire's light falls on a road, its turn and mirror, the warning.
+    QWidget* footprintView() const { return huella_; }
+    QComboBox* turnList() const { return giro_; }
+    QCheckBox* mirrorBox() const { return espejo_; }
+    QLabel* warningLabel() const { return aviso_; }
+    QLabel* streetSideLabel() const { return ladoCalzada_; }
+    QLabel* houseSideLabel() const { return ladoCasas_; }
 
 public slots:
     // "Añadir...": asks for files and adds one item per file that can be read.
@@ -67,10 +75,14 @@ private:
     void showItem();
     void storeItem();
     void refreshEnabled();
+    // The footprint of the shown item as turned, and the warning about where its main
+    // light goes.
+    void showLight();
     QWidget* fieldOf(ImportField field) const;
 
     std::vector<CatalogueRow> lamps_;
     std::vector<ImportItem> items_;
+    std::vector<ImportedPhotometry> photometry_; // the file of each item, as read
     std::vector<std::string> imported_;
     int shown_ = -1;
     bool filling_ = false;
@@ -90,6 +102,12 @@ private:
     QLineEdit* nLamp_;
     QLineEdit* potTotal_;
     QLineEdit* altura_;
+    QWidget* huella_;
+    QComboBox* giro_;
+    QCheckBox* espejo_;
+    QLabel* aviso_;
+    QLabel* ladoCalzada_;
+    QLabel* ladoCasas_;
     QWidget* form_;
     QPushButton* importar_;
     QPushButton* cancelar_;

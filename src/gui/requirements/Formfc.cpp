@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,7 +50,8 @@ void fill(QComboBox* combo, const std::vector<std::string>& items, int chosen)
 TfrmFCons::TfrmFCons(MaintenanceTables tables, QWidget* parent)
     : QDialog(parent), selection_(std::move(tables)), cbLamp_(list(this, "CBLamp")),
       cbHoras_(list(this, "CBHoras")), cbLimp_(list(this, "CBLimp")), cbIP_(list(this, "CBIP")),
-      cbCont_(list(this, "CBCont")), lbFC_(new QLabel(this)), aceptar_(new QPushButton(this))
+      cbCont_(list(this, "CBCont")), lbFC_(new QLabel(this)), txtFactor_(new QLineEdit(this)),
+      lblTyped_(new QLabel(this)), lblFuente_(new QLabel(this)), aceptar_(new QPushButton(this))
 {
     setObjectName("frmFCons");
     setTag(this, 5350);
@@ -76,6 +78,14 @@ TfrmFCons::TfrmFCons(MaintenanceTables tables, QWidget* parent)
         fields->addRow(label, combo);
         connect(combo, &QComboBox::currentIndexChanged, this, &TfrmFCons::listChanged);
     }
+    txtFactor_->setObjectName("txtFactor");
+    lblTyped_->setObjectName("lblTyped");
+    lblTyped_->setBuddy(txtFactor_);
+    fields->addRow(lblTyped_, txtFactor_);
+    connect(txtFactor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        selection_.typedFactor = text.trimmed().toStdString();
+        showFactor();
+    });
     auto* factorCaption = new QLabel(this);
     factorCaption->setObjectName("lblFC");
     setTag(factorCaption, 958);
@@ -84,8 +94,12 @@ TfrmFCons::TfrmFCons(MaintenanceTables tables, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(aceptar_);
+    lblFuente_->setObjectName("lblFuente");
+    lblFuente_->setWordWrap(true);
+    lblFuente_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(lblFuente_);
     layout->addStretch(1);
     layout->addLayout(buttons);
     reload();
@@ -115,12 +129,29 @@ void TfrmFCons::reload()
     }
     filling_ = true;
     const MaintenanceTables& t = selection_.tables();
-    fill(cbLamp_, t.lampTypes, selection_.lampType);
+    fill(cbLamp_, selection_.lampItems(TDatos::Instance().language), selection_.lampType);
     fill(cbHoras_, t.hours, selection_.hours);
     fill(cbLimp_, t.cleaning, selection_.cleaning);
     fill(cbIP_, t.ipClasses, selection_.ipClass);
     fill(cbCont_, t.pollution, selection_.pollution);
+    txtFactor_->setText(QString::fromStdString(selection_.typedFactor));
     filling_ = false;
+    lblFuente_->setText(Text(6705));
+    showFactor();
+}
+
+void TfrmFCons::showFactor()
+{
+    // The typed figure is asked for only by LED (the lamp factor) and by hand (the
+    // factor); the other lists do not count for a factor typed by hand.
+    const bool typed = selection_.needsTypedFactor();
+    const bool byHand = selection_.lampType == selection_.typedItem();
+    txtFactor_->setEnabled(typed);
+    lblTyped_->setEnabled(typed);
+    lblTyped_->setText(Text(byHand ? 6704 : 6703));
+    for (QComboBox* combo : {cbHoras_, cbLimp_, cbIP_, cbCont_}) {
+        combo->setEnabled(!byHand);
+    }
     lbFC_->setText(QString::fromStdString(selection_.factorText(TDatos::Instance().language)));
 }
 
@@ -140,7 +171,7 @@ void TfrmFCons::listChanged()
     selection_.cleaning = cbLimp_->currentIndex();
     selection_.ipClass = cbIP_->currentIndex();
     selection_.pollution = cbCont_->currentIndex();
-    lbFC_->setText(QString::fromStdString(selection_.factorText(TDatos::Instance().language)));
+    showFactor();
 }
 
 QString TfrmFCons::run(MaintenanceCaller caller, MaintenanceChoices& stored, const QString& fieldText)

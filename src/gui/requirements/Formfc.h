@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace norvak::gui {
@@ -42,6 +43,10 @@ public:
     QComboBox* ipClasses() const { return cbIP_; }
     QComboBox* pollution() const { return cbCont_; }
     QLabel* factorLabel() const { return lbFC_; }
+    // The figure typed for LED or by hand, its caption and the note on the sources.
+    QLineEdit* typedField() const { return txtFactor_; }
+    QLabel* typedCaption() const { return lblTyped_; }
+    QLabel* sourceNote() const { return lblFuente_; }
 
 public slots:
     // Captions in the interface language, lists and factor from the state.
@@ -52,6 +57,7 @@ protected:
 
 private:
     void listChanged();
+    void showFactor();
 
     MaintenanceFactorSelection selection_;
     QComboBox* cbLamp_;
@@ -60,6 +66,9 @@ private:
     QComboBox* cbIP_;
     QComboBox* cbCont_;
     QLabel* lbFC_;
+    QLineEdit* txtFactor_;
+    QLabel* lblTyped_;
+    QLabel* lblFuente_;
     QPushButton* aceptar_;
     bool filling_ = false;
 };

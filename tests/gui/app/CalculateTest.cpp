@@ -42,10 +42,39 @@ TEST_F(CalculateTest, MakesTheResultsValidAndRefreshesTheCommands)
     window().ResultBtnClick();
     EXPECT_TRUE(prompts_.asked.empty());
     EXPECT_TRUE(window().activeStudy()->estudio().resultsValid());
-    EXPECT_FALSE(window().command("ResultBtn")->isEnabled());
+    EXPECT_TRUE(window().command("ResultBtn")->isEnabled()); // it can run again
     EXPECT_TRUE(window().command("btVerResultados")->isEnabled());
     EXPECT_FALSE(window().progressWindow().isVisible());
     EXPECT_EQ(window().progressWindow().percent(), 100);
+}
+
+// F5 (the study's merged Results > Calculate) recalculates current results, as the
+// toolbar button does.
+TEST_F(CalculateTest, F5RecalculatesCurrentResults)
+{
+    openExample();
+    window().ResultBtnClick();
+    ASSERT_TRUE(window().activeStudy()->estudio().resultsValid());
+    QAction* f5 = window().activeStudy()->findChild<QAction*>("mnCalcular");
+    ASSERT_NE(f5, nullptr);
+    EXPECT_EQ(f5->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(f5->isEnabled());
+    EXPECT_TRUE(window().command("ResultBtn")->isEnabled());
+    int shown = 0;
+    struct Counter : QObject
+    {
+        int* shown;
+        explicit Counter(int* s) : shown(s) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *shown += e->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter(&shown);
+    window().progressWindow().installEventFilter(&counter);
+    f5->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(window().activeStudy()->estudio().resultsValid());
 }
 
 TEST_F(CalculateTest, StatusPanelOneNamesTheKindOnScreen)
@@ -113,7 +142,7 @@ TEST_F(CalculateTest, ResultsAreValidStudyByStudy)
 
     // Back on the first: its results are still there.
     window().findChild<QMdiArea*>()->setActiveSubWindow(window().subWindowOf(first));
-    EXPECT_FALSE(window().command("ResultBtn")->isEnabled());
+    EXPECT_TRUE(window().command("ResultBtn")->isEnabled());
     EXPECT_TRUE(window().command("btVerResultados")->isEnabled());
     EXPECT_EQ(window().statusPanel(1)->text(), QString::fromStdString(TextOf(551)));
 

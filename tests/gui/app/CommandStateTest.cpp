@@ -31,7 +31,8 @@ const StateCase kCases[] = {
     {"no project", "", false, false, 2, true, true, false, false, false, false, false},
     {"road project", "Via", false, false, 2, true, true, false, true, false, true, false},
     {"modified", "Via", true, false, 2, true, true, true, true, false, true, false},
-    {"results valid", "Via", false, true, 2, true, true, false, true, false, false, true},
+    // Calculate runs again on current results (F5 recalculates).
+    {"results valid", "Via", false, true, 2, true, true, false, true, false, true, true},
     {"area project", "Plaza", false, false, 1, true, true, false, true, true, true, false},
     {"no zone in use", "Via", false, false, 2, false, true, false, true, false, false, false},
     {"no light point", "Via", false, false, 2, true, false, false, true, false, false, false},
@@ -76,6 +77,10 @@ TEST_P(CommandStateTest, FollowsTheProjectState)
     for (const char* name : {"ResultBtn", "Calcular1"}) {
         EXPECT_EQ(enabled(name), c.calculate) << name;
     }
+    // The study's own Results menu, merged into the menu bar, agrees with the toolbar.
+    EXPECT_EQ(window().activeStudy()->findChild<QAction*>("mnCalcular")->isEnabled(), c.calculate);
+    EXPECT_EQ(window().activeStudy()->findChild<QAction*>("mnCalcularTodo")->isEnabled(),
+              c.code[0] != 0 && c.calculate && !c.valid);
     for (const char* name : {"btVerResultados", "mnRParametros"}) {
         EXPECT_EQ(enabled(name), c.results) << name;
     }

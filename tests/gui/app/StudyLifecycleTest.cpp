@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 
@@ -345,13 +346,19 @@ TEST_F(LifecycleTest, NewWindowCopiesTheActiveStudy)
 {
     openProject(1);
     TfrmVista* first = window().activeStudy();
-    first->estudio().name = "Solución A";
+    first->setStudyName("Solución A");
     first->setCreation(QDateTime(QDate(2003, 2, 1), QTime(4, 5, 6)));
     window().mnNuevaVentanaClick();
     ASSERT_EQ(window().studyWindows().size(), 2);
     TfrmVista* copy = window().activeStudy();
     ASSERT_NE(copy, first);
-    EXPECT_EQ(copy->estudio().name, "Solución A");
+    // A new alternative: named apart from its source, in the title too, and the
+    // project has changed.
+    EXPECT_EQ(copy->estudio().name, "Estudio 2");
+    EXPECT_EQ(copy->windowTitle(), "Estudio 2");
+    EXPECT_EQ(first->estudio().name, "Solución A");
+    EXPECT_TRUE(datos().modified);
+    EXPECT_TRUE(window().command("SaveBtn")->isEnabled());
     EXPECT_EQ(copy->estudio().puntos.points.size(), 1u);
     EXPECT_TRUE(copy->estudio().zonas.zonas[0].active);
     EXPECT_NE(window().subWindowOf(copy)->pos(), window().subWindowOf(first)->pos());
@@ -359,6 +366,24 @@ TEST_F(LifecycleTest, NewWindowCopiesTheActiveStudy)
     EXPECT_NE(copy->creation().date(), QDate(2003, 2, 1));
     EXPECT_EQ(copy->estudio().created, copy->creation().toString("dd/MM/yyyy HH:mm:ss").toStdString());
     EXPECT_EQ(first->estudio().created, "01/02/2003 04:05:06");
+
+    // The Window menu lists them by name.
+    QMenu* menu = window().command("mnVentana")->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList items;
+    for (const QAction* a : menu->actions()) {
+        if (a->text().size() > 2 && a->text()[0] == '&' && a->text()[1].isDigit()) {
+            items << a->text();
+        }
+    }
+    EXPECT_EQ(items, (QStringList{"&1 Solución A", "&2 Estudio 2"}));
+
+    // A third copy, of the copy, takes the next free number; English names it so.
+    SetInterfaceLanguage(kEnglish);
+    window().mnNuevaVentanaClick();
+    EXPECT_EQ(window().activeStudy()->windowTitle(), "Study 3");
+    SetInterfaceLanguage(kSpanish);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "gui/app/HelpViewer.h"
 #include "gui/app/Texts.h"
 #include "gui/app/TranslateControls.h"
+#include "gui/dialogs/Formdispreg.h"
+#include "gui/dialogs/RoadOptimiserDialog.h"
+#include "gui/photometry/Formbdlum.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +28,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -156,6 +162,56 @@ TEST_F(TextsAndLayoutTest, HelpFromAModalDialogOpensAboveItAndOnTheScreen)
     ShowHelpContents();
     EXPECT_EQ(CurrentHelpViewer()->parentWidget(), nullptr);
     delete CurrentHelpViewer();
+}
+
+// The large dialogs open within the available screen (the offscreen screen is smaller
+// than any of them wants) with their OK / Cancel / Close buttons in view; their fields
+// scroll instead.
+TEST_F(TextsAndLayoutTest, LargeDialogsOpenWithinTheScreenWithTheirButtonsInView)
+{
+    TfrmBDLum luminaires;
+    struct Case
+    {
+        QDialog* dialog;
+        QStringList buttons;
+    } cases[] = {
+        {&window().arrangementDialog(), {"AceptarBtn", "CancelarBtn", "AyudaBtn"}},
+        {&luminaires, {"AceptarBtn", "CancelarBtn", "AyudaBtn"}},
+        {&window().optimiserDialog(), {"btAplicar", "btCerrar"}},
+    };
+    for (const Case& c : cases) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Fields larger than the screen, as on a 1024 x 700 screen with large fonts.
+        auto* scroll = c.dialog->findChild<QScrollArea*>("Scroll");
+        ASSERT_NE(scroll, nullptr) << c.dialog->objectName().toStdString();
+        scroll->widget()->setMinimumSize(screen.width() + 200, screen.height() + 200);
+        c.dialog->show();
+        QApplication::processEvents();
+        const QString name = c.dialog->objectName();
+        EXPECT_TRUE(screen.contains(c.dialog->frameGeometry()))
+            << name.toStdString() << " " << c.dialog->width() << "x" << c.dialog->height();
+        for (const QString& b : c.buttons) {
+            auto* button = c.dialog->findChild<QPushButton*>(b);
+            ASSERT_NE(button, nullptr) << b.toStdString();
+            EXPECT_TRUE(button->isVisibleTo(c.dialog)) << b.toStdString();
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(onScreen)) << name.toStdString() << " " << b.toStdString();
+        }
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << name.toStdString();
+        scroll->widget()->setMinimumSize(0, 0);
+        // The fields moved into the scroll area keep their captions.
+        for (const QGroupBox* box : c.dialog->findChildren<QGroupBox*>()) {
+            if (tagOf(box) > 0) {
+                EXPECT_EQ(box->title(), Text(tagOf(box))) << name.toStdString();
+            }
+        }
+        for (const QLabel* label : c.dialog->findChildren<QLabel*>()) {
+            if (tagOf(label) > 0) {
+                EXPECT_FALSE(label->text().isEmpty()) << name.toStdString() << " " << tagOf(label);
+            }
+        }
+        c.dialog->hide();
+    }
 }
 
 TEST_F(TextsAndLayoutTest, AMessageBoxIsWideEnoughForItsCaption)

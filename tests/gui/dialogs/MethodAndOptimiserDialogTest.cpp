@@ -170,7 +170,7 @@ TEST_F(OptimiserDialogTest, FindsRanksAndAppliesTheBestArrangement)
         return dialog.result();
     };
     item->trigger();
-    EXPECT_EQ(seen, (QStringList{"Road arrangement optimiser", "Zone 3: Calzada", "10.00", "35.00", "1",
+    EXPECT_EQ(seen, (QStringList{"Road arrangement optimiser", "Zone 4: Calzada", "10.00", "35.00", "1",
                                  "Arrangements to try: 12"}));
     const TEstudio& study = window().studyWindows().front()->estudio();
     ASSERT_FALSE(study.puntos.points.empty());
@@ -269,7 +269,7 @@ TEST_F(OptimiserDialogTest, FromTheArrangementDialogTheAppliedArrangementFillsTh
     };
     EXPECT_TRUE(window().openZoneDialog(view, 3));
     ASSERT_TRUE(found);
-    EXPECT_EQ(seen, (QStringList{"Optimise...", "1", "0", "Zone 3: Calzada", "11.00"}));
+    EXPECT_EQ(seen, (QStringList{"Optimise...", "1", "0", "Zone 4: Calzada", "11.00"}));
     // The fields show the applied arrangement, and the study already holds it.
     EXPECT_EQ(codeShown.toStdString(), best.luminaire);
     EXPECT_EQ(spacingShown, QString::number(best.spacing, 'f', 2));
@@ -290,6 +290,39 @@ TEST_F(OptimiserDialogTest, FromTheArrangementDialogTheAppliedArrangementFillsTh
     EXPECT_GT(points, 0);
     EXPECT_TRUE(datos().modified);
     EXPECT_FALSE(study.resultsValid());
+}
+
+// The optimiser's Apply rebuilds the study at once; the arrangement's Cancel afterwards
+// puts the study back as it was when the dialog opened.
+TEST_F(OptimiserDialogTest, FromTheArrangementDialogCancelAfterApplyRestoresTheStudy)
+{
+    datos().SetLanguage(kEnglish);
+    window().applyTexts();
+    openStreet();
+    TfrmVista* view = window().studyWindows().front();
+    const std::string before = studyFileBytes({&view->estudio()}, datos().project);
+    bool applied = false;
+    prompts_.modal = [&](QDialog& d) {
+        if (auto* optimiser = dynamic_cast<RoadOptimiserDialog*>(&d)) {
+            optimiser->findChild<QComboBox*>("cbFamilia")->setCurrentText("Vela LED road");
+            choose(*optimiser, {"VL-ST-60"});
+            setRanges(*optimiser, {"11;12", "20;29;30", "0", "0.5", "0"});
+            optimiser->start();
+            optimiser->waitForSearch();
+            optimiser->applySelected();
+            return optimiser->result();
+        }
+        auto& dialog = dynamic_cast<TfrmDispReg&>(d);
+        dialog.zoneList()->setCurrentRow(3);
+        dialog.optimiseClick();
+        applied = studyFileBytes({&view->estudio()}, datos().project) != before;
+        dialog.CancelarBtnClick();
+        return dialog.result();
+    };
+    EXPECT_FALSE(window().openZoneDialog(view, 3));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(studyFileBytes({&view->estudio()}, datos().project), before);
+    EXPECT_FALSE(datos().modified);
 }
 
 // Closing the optimiser without applying leaves the study and the typed fields alone, and

@@ -165,6 +165,7 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
     QString field;
     float studyTilt = -1;
     bool cancelRun = true;
+    bool pressOk = false;
     prompts_.modal = [&](QDialog& dialog) {
         if (auto* search = dynamic_cast<TaoFormCalculInclinacio*>(&dialog)) {
             tilt = search;
@@ -177,7 +178,11 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
             search->sweep(TiltObjective::IlluminanceAverage);
             return static_cast<int>(QDialog::Accepted);
         }
-        auto& d = dynamic_cast<TfrmDispReg&>(dialog);
+        auto* arrangement = dynamic_cast<TfrmDispReg*>(&dialog);
+        if (arrangement == nullptr) {
+            return static_cast<int>(QDialog::Rejected); // the results window after OK
+        }
+        auto& d = *arrangement;
         d.zoneList()->setCurrentRow(3);
         d.tiltToolClick();
         field = d.field(T::Tilt)->text();
@@ -187,7 +192,11 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
                 break;
             }
         }
-        d.CancelarBtnClick();
+        if (pressOk) {
+            d.AceptarBtnClick();
+        } else {
+            d.CancelarBtnClick();
+        }
         return d.result();
     };
 
@@ -197,7 +206,17 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
     EXPECT_EQ(saved(), before);
     EXPECT_FALSE(datos().modified);
 
+    // A search that ran rebuilds the study at its tilt; the dialog's Cancel puts the
+    // study back as it was when the dialog opened.
     cancelRun = false;
+    window().mnDefZonaClick();
+    ASSERT_TRUE(tilt->lastResult().ok);
+    EXPECT_NE(studyTilt, -1);
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(datos().modified);
+
+    // OK keeps it.
+    pressOk = true;
     window().mnDefZonaClick();
     const TiltSweepResult& result = tilt->lastResult();
     ASSERT_TRUE(result.ok) << result.message;
@@ -213,7 +232,7 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
     EXPECT_EQ(result.bestTilt, best);
     EXPECT_EQ(field, QString::number(best));
     EXPECT_FLOAT_EQ(studyTilt, static_cast<float>(best));
-    // The study was rebuilt and calculated at that tilt, and keeps it.
+    // The study was rebuilt at that tilt and keeps it; OK calculated it anew.
     EXPECT_FLOAT_EQ(study().zonas.zonas[3].eh.avg, result.final.zoneIlluminance.average);
     EXPECT_EQ(tilt->figure(0)->text().toStdString(), FormatNumber(result.final.zoneIlluminance.average, 1, kSpanish));
     EXPECT_TRUE(datos().modified);

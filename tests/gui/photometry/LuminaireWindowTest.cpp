@@ -100,15 +100,16 @@ TEST_F(LuminaireWindowTest, FiltersAndSearchNarrowTheShippedCatalogue)
 
     window_.chooseFamily(window_.familyList()->findText("Farol Villa"));
     EXPECT_EQ(items(window_.lampList()), (QStringList{"[Todas]", "HM", "LED"}));
-    EXPECT_EQ(items(window_.powerList()), (QStringList{"[Todas]", "40", "70"}));
+    // The luminaires' powers (POTMAX), not their lamps'.
+    EXPECT_EQ(items(window_.powerList()), (QStringList{"[Todas]", "43", "83"}));
     EXPECT_EQ(window_.lampList()->currentIndex(), 0);
     EXPECT_EQ(gridColumn(0), (QStringList{"FV-L40", "FV-M70"}));
     EXPECT_EQ(currentCode(), "FV-L40");
 
     window_.chooseFamily(0);
     window_.chooseLamp(window_.lampList()->findText("LED"));
-    EXPECT_EQ(items(window_.powerList()), (QStringList{"[Todas]", "24", "40", "60", "90", "120", "150"}));
-    window_.choosePower(window_.powerList()->findText("60"));
+    EXPECT_EQ(items(window_.powerList()), (QStringList{"[Todas]", "26", "43", "64", "96", "128", "160"}));
+    window_.choosePower(window_.powerList()->findText("64"));
     EXPECT_EQ(gridColumn(0), (QStringList{"VL-NR-60", "VL-ST-60", "VL-WD-60"}));
 
     window_.setSearchText("óptica wd");
@@ -120,7 +121,7 @@ TEST_F(LuminaireWindowTest, FiltersAndSearchNarrowTheShippedCatalogue)
     // A column title sorts; power as a number.
     window_.setSearchText("");
     window_.grid()->sortByColumn(3, Qt::DescendingOrder);
-    EXPECT_EQ(gridColumn(3).mid(0, 3), (QStringList{"150", "120", "90"}));
+    EXPECT_EQ(gridColumn(3).mid(0, 3), (QStringList{"160", "128", "96"}));
 }
 
 TEST_F(LuminaireWindowTest, ShowsTheCurrentLuminaireInEachLanguage)

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace norvak::gui::test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(MaintenanceDialogTest, ShowsTheDefaultsAndTheFactorAsListsChange)
     EXPECT_EQ(dialog.cleaning()->currentText(), "3");
     EXPECT_EQ(dialog.ipClasses()->currentText(), "IP6X");
     EXPECT_EQ(dialog.pollution()->currentText(), "Alto");
-    EXPECT_EQ(dialog.lampTypes()->count(), 7);
+    EXPECT_EQ(dialog.lampTypes()->count(), 9); // the tables' seven, LED, typed by hand
     EXPECT_EQ(dialog.factorLabel()->text(), "0,66"); // 0.80 x 0.83
 
     // Each list recomputes at once: IP2X (row 0) at 3 years is 0.42 -> 0.80 x 0.42.
@@ -43,11 +44,53 @@ TEST_F(MaintenanceDialogTest, ShowsTheDefaultsAndTheFactorAsListsChange)
     EXPECT_EQ(dialog.factorLabel()->text(), "------");
 }
 
+// LED and a factor typed by hand: the typed field is offered for them only, with a
+// caption saying what to type, and the note names the tables' source.
+TEST_F(MaintenanceDialogTest, LedTakesTheMakersLampFactorAndAFactorCanBeTypedByHand)
+{
+    datos().SetLanguage(kEnglish);
+    TfrmFCons dialog(shippedTables());
+    dialog.reload();
+    ASSERT_EQ(dialog.lampTypes()->count(), 9);
+    EXPECT_EQ(dialog.lampTypes()->itemText(7), "LED (maker's lamp factor)");
+    EXPECT_EQ(dialog.lampTypes()->itemText(8), "Factor typed by hand");
+    EXPECT_FALSE(dialog.typedField()->isEnabled());
+    EXPECT_TRUE(dialog.sourceNote()->text().startsWith("Tables: Spanish RD 1890/2008, ITC-EA-06"));
+
+    dialog.lampTypes()->setCurrentIndex(7);
+    EXPECT_TRUE(dialog.typedField()->isEnabled());
+    EXPECT_EQ(dialog.typedCaption()->text(), "LED lamp factor (maker's FDFL·FSL):");
+    EXPECT_EQ(dialog.factorLabel()->text(), "------");
+    dialog.typedField()->setText("0.9");
+    emit dialog.typedField()->textEdited("0.9");
+    EXPECT_EQ(dialog.factorLabel()->text(), "0.75"); // 0.9 x 0.83 (IP6X, high, 3 years)
+    EXPECT_TRUE(dialog.ipClasses()->isEnabled());
+
+    dialog.lampTypes()->setCurrentIndex(8);
+    EXPECT_EQ(dialog.typedCaption()->text(), "Maintenance factor typed:");
+    EXPECT_FALSE(dialog.ipClasses()->isEnabled());
+    EXPECT_EQ(dialog.factorLabel()->text(), "0.90");
+
+    prompts_.modal = [&](QDialog&) {
+        dialog.typedField()->setText("0.7");
+        emit dialog.typedField()->textEdited("0.7");
+        return QDialog::Accepted;
+    };
+    MaintenanceChoices stored;
+    stored.lampType = "MANUAL";
+    stored.factor = 0.65;
+    EXPECT_EQ(dialog.run(MaintenanceCaller::RoadArrangement, stored, "0.65"), "0.70");
+    EXPECT_EQ(stored.lampType, "MANUAL");
+    EXPECT_DOUBLE_EQ(stored.factor, 0.7);
+    datos().SetLanguage(kSpanish);
+}
+
 TEST_F(MaintenanceDialogTest, WithoutTablesShowsDashesAndTheCallerKeepsItsValue)
 {
     TfrmFCons dialog{MaintenanceTables{}};
     dialog.reload();
-    EXPECT_EQ(dialog.lampTypes()->count(), 0);
+    EXPECT_EQ(dialog.lampTypes()->count(), 2); // LED and typed by hand only
+    EXPECT_EQ(dialog.lampTypes()->currentIndex(), -1);
     EXPECT_EQ(dialog.factorLabel()->text(), "------");
 
     QString shown;
