@@ -64,10 +64,14 @@ EnergyIndicators energyIndicators(const TEstudio& study)
     // The areas to be lit are the zones with a lighting class (EN 13201-5 applies to
     // the areas of the M, C and P classes); a study with no class anywhere sums every
     // calculated zone.
+    // A class of either method makes an area to be lit: the classic class or the
+    // EN 13201-2 class kept beside it.
     const auto calculated = [](const TZona& z) { return z.hasOutline() && z.calculate; };
-    out.classedAreas = std::any_of(zones.zonas.begin(), zones.zonas.end(), [&](const TZona& z) {
-        return calculated(z) && !z.requirements.lightingClass.empty();
-    });
+    const auto classed = [](const TZona& z) {
+        return !z.requirements.lightingClass.empty() || !z.requirements.enClass.empty();
+    };
+    out.classedAreas = std::any_of(zones.zonas.begin(), zones.zonas.end(),
+                                   [&](const TZona& z) { return calculated(z) && classed(z); });
     double lit = 0; // sum of E_i A_i, lx m2
     double area = 0;
     for (int slot = 0; slot < kMaxZones; ++slot) {
@@ -77,7 +81,7 @@ EnergyIndicators energyIndicators(const TEstudio& study)
         }
         EnergyArea a;
         a.slot = slot;
-        a.counted = !out.classedAreas || !z.requirements.lightingClass.empty();
+        a.counted = !out.classedAreas || classed(z);
         a.area = static_cast<float>(length * (static_cast<double>(z.bboxMax.y) - z.bboxMin.y));
         const En13201ZoneFigures& en = study.en13201.zones[static_cast<size_t>(slot)];
         a.eav = study.en13201.computed && en.computed ? en.eh.avg : z.eh.avg;

@@ -94,6 +94,8 @@ TfrmDXF::TfrmDXF(QWidget* parent) : QDialog(parent)
     cbUnidades_->setObjectName("cbUnidades");
     // Filled in the interface language when shown: as wide as its longest unit then.
     cbUnidades_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Never narrower than its longest unit, whatever the row's other texts ask for.
+    cbUnidades_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     txtEscala_ = new QLineEdit(this);
     txtEscala_->setObjectName("txtEscala");
     txtEscala_->setMinimumWidth(90);

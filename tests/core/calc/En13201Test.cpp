@@ -568,22 +568,29 @@ TEST(En13201Conventions, GlareObserverMovesThroughTheField)
 // EN 13201-5 sums the areas to be lit, those of a lighting class: the dual carriageway
 // above with its carriageways classed and the median not counts 2 x 210 m2, and PDI =
 // 416 W / (2 x 1.87816759 lx x 210 m2), AECI = 416 W x 4000 h / 420 m2; with no class
-// anywhere it keeps every calculated zone (480 m2, the case above).
+// anywhere it keeps every calculated zone (480 m2, the case above). A class of either
+// method counts: the classic class, or only the EN 13201-2 class kept beside it.
 TEST_F(En13201, EnergyAreasAreTheZonesWithALightingClass)
 {
-    buildDualCarriageway();
-    study.zonas.zonas[kCarriagewayLower].requirements.lightingClass = "M3";
-    study.zonas.zonas[kCarriagewayUpper].requirements.lightingClass = "M3";
-    run(CalcMethod::En13201);
+    for (const bool enOnly : {false, true}) {
+        SCOPED_TRACE(enOnly ? "EN 13201-2 class only" : "classic class");
+        buildDualCarriageway();
+        for (const int slot : {kCarriagewayLower, kCarriagewayUpper}) {
+            ZoneRequirements& r = study.zonas.zonas[slot].requirements;
+            r.lightingClass = enOnly ? "" : "M3";
+            r.enClass = enOnly ? "M3" : "";
+        }
+        run(CalcMethod::En13201);
 
-    const EnergyIndicators& e = study.indicators;
-    EXPECT_TRUE(e.classedAreas);
-    expectClose(e.power, 416, "P");
-    expectClose(e.area, 420, "A");
-    expectClose(e.pdi, 416 / (1.87816759 * 210 * 2), "PDI");
-    expectClose(e.aeci, 416 * 4000 / 1000.0 / 420, "AECI");
-    ASSERT_EQ(e.areas.size(), 3u);
-    EXPECT_TRUE(e.areas[0].counted);
-    EXPECT_FALSE(e.areas[1].counted); // the median
-    EXPECT_TRUE(e.areas[2].counted);
+        const EnergyIndicators& e = study.indicators;
+        EXPECT_TRUE(e.classedAreas);
+        expectClose(e.power, 416, "P");
+        expectClose(e.area, 420, "A");
+        expectClose(e.pdi, 416 / (1.87816759 * 210 * 2), "PDI");
+        expectClose(e.aeci, 416 * 4000 / 1000.0 / 420, "AECI");
+        ASSERT_EQ(e.areas.size(), 3u);
+        EXPECT_TRUE(e.areas[0].counted);
+        EXPECT_FALSE(e.areas[1].counted); // the median
+        EXPECT_TRUE(e.areas[2].counted);
+    }
 }

@@ -161,7 +161,6 @@ TEST_F(RoadDialogsTest, TheTiltSearchWritesItsResultBackAndACancelledOneNothing)
 {
     const std::string before = saved();
     TaoFormCalculInclinacio* tilt = nullptr;
-    int rebuilt = 0;
     QString field;
     float studyTilt = -1;
     bool cancelRun = true;
