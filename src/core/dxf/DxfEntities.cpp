@@ -209,7 +209,7 @@ Entity readEntity(GroupReader& r, EntityBudget& budget)
 }
 
 // Moves on to the "0 ENDSEC" of the current section; a file that ends first is cut.
-void expectEndOfSection(GroupReader& r, int sectionLine)
+void expectEndOfSection(GroupReader& r)
 {
     while (r.next()) {
         if (r.is("ENDSEC")) {
@@ -219,7 +219,7 @@ void expectEndOfSection(GroupReader& r, int sectionLine)
     throw DxfFailure{DxfReason::kTruncated, r.lastLine(), {}};
 }
 
-void readHeader(GroupReader& r, DxfFile& file, int sectionLine)
+void readHeader(GroupReader& r, DxfFile& file)
 {
     std::string variable;
     while (r.next()) {
@@ -259,7 +259,7 @@ void readLayer(GroupReader& r, DxfFile& file)
     }
 }
 
-void readTables(GroupReader& r, DxfFile& file, int sectionLine)
+void readTables(GroupReader& r, DxfFile& file)
 {
     bool inLayers = false;
     while (r.next()) {
@@ -375,21 +375,20 @@ DxfFile parseDxf(std::string_view text, size_t maxEntities)
                 continue;
             }
             anySection = true;
-            const int sectionLine = r.line();
             if (!r.next() || r.code() != 2) {
                 throw DxfFailure{DxfReason::kTruncated, r.lastLine(), {}};
             }
             const std::string name(r.trimmed());
             if (name == "HEADER") {
-                readHeader(r, file, sectionLine);
+                readHeader(r, file);
             } else if (name == "TABLES") {
-                readTables(r, file, sectionLine);
+                readTables(r, file);
             } else if (name == "BLOCKS") {
                 readBlocks(r, file, budget);
             } else if (name == "ENTITIES") {
                 readEntities(r, file.entities, "ENDSEC", budget, true);
             } else {
-                expectEndOfSection(r, sectionLine);
+                expectEndOfSection(r);
             }
         }
     } catch (const DxfFailure& failure) {

@@ -164,21 +164,6 @@ std::string RequirementLabel(RequiredFigure figure, int language)
     return {};
 }
 
-const char* RequirementUnit(RequiredFigure figure)
-{
-    switch (figure) {
-    case RequiredFigure::Lm:
-        return " cd/m²";
-    case RequiredFigure::TI:
-        return " %";
-    case RequiredFigure::Emed:
-    case RequiredFigure::Emin:
-        return " lux";
-    default:
-        return "";
-    }
-}
-
 RequirementResult RequirementResultOf(const Requirement& q, int language)
 {
     const char* unit = RequirementUnit(q.figure);

@@ -120,8 +120,6 @@ struct RequirementResult
 // obtained at the precision it was judged with.
 RequirementResult RequirementResultOf(const Requirement& requirement, int language);
 std::string RequirementLabel(RequiredFigure figure, int language);
-// " cd/m²", " %", " lux" or "" for a figure.
-const char* RequirementUnit(RequiredFigure figure);
 
 // The block of a zone with results and a lighting class.
 struct ZoneResults

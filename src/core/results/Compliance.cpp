@@ -192,6 +192,21 @@ Verdict Overall(const std::vector<Requirement>& requirements)
     return any(Verdict::NotComputed) ? Verdict::NotComputed : Verdict::Met;
 }
 
+const char* RequirementUnit(RequiredFigure figure)
+{
+    switch (figure) {
+    case RequiredFigure::Lm:
+        return " cd/m²";
+    case RequiredFigure::TI:
+        return " %";
+    case RequiredFigure::Emed:
+    case RequiredFigure::Emin:
+        return " lux";
+    default:
+        return "";
+    }
+}
+
 const char* VerdictMark(Verdict verdict)
 {
     switch (verdict) {

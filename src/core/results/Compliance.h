@@ -121,6 +121,8 @@ Verdict Overall(const std::vector<Requirement>& requirements);
 
 // The symbol of a verdict, readable without colour: "✔", "✘", "?".
 const char* VerdictMark(Verdict verdict);
+// " cd/m²", " %", " lux" or "" for a required figure.
+const char* RequirementUnit(RequiredFigure figure);
 // "Cumple", "No cumple", "Sin calcular" in the language.
 std::string VerdictText(Verdict verdict, int language);
 

@@ -19,24 +19,9 @@ constexpr int kComputedLabel = 5601;
 constexpr int kNoClass = 5609;
 constexpr int kNoEnClass = 6479;
 
-const char* unitOf(RequiredFigure figure)
-{
-    switch (figure) {
-    case RequiredFigure::Lm:
-        return " cd/m²";
-    case RequiredFigure::TI:
-        return " %";
-    case RequiredFigure::Emed:
-    case RequiredFigure::Emin:
-        return " lux";
-    default:
-        return "";
-    }
-}
-
 std::string valueText(const Requirement& q, int language)
 {
-    return q.value ? FigureText(*q.value, q.decimals, language, unitOf(q.figure)) : std::string("-");
+    return q.value ? FigureText(*q.value, q.decimals, language, RequirementUnit(q.figure)) : std::string("-");
 }
 
 void appendSection(std::string& out, const std::string& title, const TextTable& table)
